@@ -1,0 +1,246 @@
+// One closed formula per crystal system for each calculation.
+//
+// A sum of index products is formed in 64-bit integers, exact for any 16-bit
+// indices, and converted to double as a whole: double(i64{h} * h + ...).
+// Any other index enters a product as a double by itself. Products and sums
+// run left to right as written; the compiler must not contract them into
+// fused multiply-adds (-ffp-contract=off).
+#include "lattice.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace lattice {
+
+namespace {
+
+using i16 = std::int16_t;
+using i64 = std::int64_t;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// acos of a cosine N / sqrt(Q1·Q2) that rounding may carry just past ±1.
+// N, Q1 and Q2 are short sums of rounded products; where the terms partly
+// cancel, as in oblique monoclinic and triclinic cells, their relative error
+// grows with the cancellation: parallel pairs in cells with angles from 5 to
+// 175 degrees land up to some 300 ulps past ±1. A slack of 2^-40 (about 4000
+// ulps) covers that with room to spare and is brought back to ±1, so that
+// parallel pairs give 0 and opposite ones pi. A cosine further out comes from
+// a cell that cannot exist and is left alone: acos gives NaN.
+double angle_from_cosine(double cosine) {
+  constexpr double slack = 0x1p-40;
+  if (std::fabs(cosine) > 1 && std::fabs(cosine) <= 1 + slack)
+    cosine = std::copysign(1.0, cosine);
+  return std::acos(cosine);
+}
+
+// Cosine between two index triples in the cubic cell, where planes and zone
+// axes share one formula and no cell parameter. Each sum of squares is at
+// most 3·2^30, so their product, up to 9·2^60, fits in 64 unsigned bits.
+double cubic_cosine(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
+  const std::uint64_t q1 = i64{h1} * h1 + i64{k1} * k1 + i64{l1} * l1;
+  const std::uint64_t q2 = i64{h2} * h2 + i64{k2} * k2 + i64{l2} * l2;
+  return double(i64{h1} * h2 + i64{k1} * k2 + i64{l1} * l2) / std::sqrt(double(q1 * q2));
+}
+
+}  // namespace
+
+double spacing(double a, double b, double c, double alpha, double beta, double gamma,
+               i16 h, i16 k, i16 l, char system) {
+  double d = nan;
+  double q;  // 1/d², in 1/Angstrom²
+  switch (system) {
+    case '1':  // cubic
+      d = std::sqrt(std::pow(a, 2.0) / double(i64{h} * h + i64{k} * k + i64{l} * l));
+      break;
+    case '2':  // tetragonal
+      q = double(i64{h} * h + i64{k} * k) / (a * a) + double(i64{l} * l) / (c * c);
+      d = std::sqrt(1 / q);
+      break;
+    case '3':  // orthorhombic
+      q = double(i64{h} * h) / (a * a) + double(i64{k} * k) / (b * b)
+          + double(i64{l} * l) / (c * c);
+      d = std::sqrt(1 / q);
+      break;
+    case '4':  // hexagonal, 120 degrees between a and b built in
+      q = double(4 * (i64{h} * h + i64{h} * k + i64{k} * k)) / (3 * a * a)
+          + double(i64{l} * l) / (c * c);
+      d = std::sqrt(1 / q);
+      break;
+    case '5': {  // rhombohedral, in the half-angle form
+      const double S = double(i64{h} * h + i64{k} * k + i64{l} * l);
+      const double P = double(i64{h} * k + i64{k} * l + i64{l} * h);
+      q = ((std::cos(alpha) + 1) * (S - (1 - std::pow(std::tan(0.5 * alpha), 2.0)) * P))
+          / ((std::cos(alpha) + 1) - 2.0 * std::pow(std::cos(alpha), 2.0)) * (1 / (a * a));
+      d = std::sqrt(1 / q);
+      break;
+    }
+    case '6': {  // monoclinic, b unique
+      const double s = std::pow(std::sin(beta), 2.0);
+      q = double(h) * h / (a * a * s) + double(i64{k} * k) / (b * b)
+          + double(i64{l} * l) / (c * c * s)
+          - double(2 * i64{h} * l) * std::cos(beta) / (s * a * c);
+      d = std::sqrt(1 / q);
+      break;
+    }
+    case '7': {  // triclinic: 1/d² = T / V²
+      const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
+      const double T =
+          (ca * cb - cg) * (2.0 * a * b * c * c) * h * k
+          + (std::pow(std::sin(alpha), 2.0) * (b * b * c * c) * h * h
+             + std::pow(std::sin(beta), 2.0) * (a * a * c * c) * k * k
+             + std::pow(std::sin(gamma), 2.0) * (a * a * b * b) * l * l)
+          + (cb * cg - ca) * (2.0 * a * a * b * c) * k * l
+          + (cg * ca - cb) * (2.0 * a * b * b * c) * l * h;
+      const double V2 = (1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0)
+                         + 2.0 * ca * cb * cg)
+                        * (a * a * b * b * c * c);
+      q = (1 / V2) * T;
+      d = std::sqrt(1 / q);
+      break;
+    }
+  }
+  return d;
+}
+
+// cos phi = N / sqrt(Q1·Q2): N the scalar product of the two reciprocal-lattice
+// vectors, Q1 and Q2 their squared lengths, all scaled by one factor of the cell.
+double planar_angle(double a, double b, double c, double alpha, double beta, double gamma,
+                    i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, char system) {
+  double phi = nan;
+  switch (system) {
+    case '1':  // cubic
+      phi = angle_from_cosine(cubic_cosine(h1, k1, l1, h2, k2, l2));
+      break;
+    case '2': {  // tetragonal
+      const double Q1 = double(i64{h1} * h1 + i64{k1} * k1) / (a * a) + double(i64{l1} * l1) / (c * c);
+      const double Q2 = double(i64{h2} * h2 + i64{k2} * k2) / (a * a) + double(i64{l2} * l2) / (c * c);
+      const double N = double(i64{h1} * h2 + i64{k1} * k2) / (a * a) + double(i64{l1} * l2) / (c * c);
+      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      break;
+    }
+    case '3': {  // orthorhombic
+      const double Q1 = double(i64{h1} * h1) / (a * a) + double(i64{k1} * k1) / (b * b)
+                        + double(i64{l1} * l1) / (c * c);
+      const double Q2 = double(i64{h2} * h2) / (a * a) + double(i64{k2} * k2) / (b * b)
+                        + double(i64{l2} * l2) / (c * c);
+      const double N = double(i64{h1} * h2) / (a * a) + double(i64{k1} * k2) / (b * b)
+                       + double(i64{l1} * l2) / (c * c);
+      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      break;
+    }
+    case '4': {  // hexagonal, scaled by 3a²/4
+      const double N = double(i64{h1} * h2 + i64{k1} * k2) + double(i64{h1} * k2 + i64{k1} * h2) * 0.5
+                       + 0.75 * a * a * l1 * l2 / (c * c);
+      const double Q1 = double(i64{h1} * h1 + i64{k1} * k1 + i64{h1} * k1) + 0.75 * a * a * l1 * l1 / (c * c);
+      const double Q2 = double(i64{h2} * h2 + i64{k2} * k2 + i64{h2} * k2) + 0.75 * a * a * l2 * l2 / (c * c);
+      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      break;
+    }
+    case '5':  // rhombohedral: use hexagonal indices instead
+      phi = 999;
+      break;
+    case '6': {  // monoclinic, b unique, scaled by sin²beta
+      const double s = std::pow(std::sin(beta), 2.0);
+      const double Q1 = s * double(i64{k1} * k1) / (b * b) + double(i64{h1} * h1) / (a * a)
+                        + double(i64{l1} * l1) / (c * c)
+                        - std::cos(beta) * double((i64{h1} + h1) * l1) / (a * c);
+      const double Q2 = s * double(i64{k2} * k2) / (b * b) + double(i64{h2} * h2) / (a * a)
+                        + double(i64{l2} * l2) / (c * c)
+                        - std::cos(beta) * double((i64{h2} + h2) * l2) / (a * c);
+      const double N = s * double(i64{k1} * k2) / (b * b) + double(i64{h1} * h2) / (a * a)
+                       + double(i64{l1} * l2) / (c * c)
+                       - std::cos(beta) * double(i64{l1} * h2 + i64{l2} * h1) / (a * c);
+      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      break;
+    }
+    case '7': {  // triclinic, scaled by V²: g11 to g23 are V² times the reciprocal metric
+      const double g11 = std::pow(std::sin(alpha), 2.0) * (b * b) * (c * c);
+      const double g22 = std::pow(std::sin(beta), 2.0) * (a * a) * (c * c);
+      const double g33 = std::pow(std::sin(gamma), 2.0) * (a * a) * (b * b);
+      const double g12 = a * b * (c * c) * (std::cos(alpha) * std::cos(beta) - std::cos(gamma));
+      const double g13 = a * (b * b) * c * (std::cos(gamma) * std::cos(alpha) - std::cos(beta));
+      const double g23 = (a * a) * b * c * (std::cos(beta) * std::cos(gamma) - std::cos(alpha));
+      const double Q1 = g11 * double(i64{h1} * h1) + g22 * double(i64{k1} * k1)
+                        + g33 * double(i64{l1} * l1) + g12 * double((i64{h1} + h1) * k1)
+                        + g13 * double((i64{h1} + h1) * l1) + g23 * double((i64{k1} + k1) * l1);
+      const double Q2 = g11 * double(i64{h2} * h2) + g22 * double(i64{k2} * k2)
+                        + g33 * double(i64{l2} * l2) + g12 * double((i64{h2} + h2) * k2)
+                        + g13 * double((i64{h2} + h2) * l2) + g23 * double((i64{k2} + k2) * l2);
+      const double N = g11 * double(i64{h1} * h2) + g22 * double(i64{k1} * k2)
+                       + g33 * double(i64{l1} * l2) + g12 * double(i64{k1} * h2 + i64{h1} * k2)
+                       + g13 * double(i64{h1} * l2 + i64{l1} * h2)
+                       + g23 * double(i64{k1} * l2 + i64{l1} * k2);
+      phi = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)));
+      break;
+    }
+  }
+  return phi;
+}
+
+// cos rho = N / sqrt(Q1·Q2) with the metric of the cell: N the scalar product
+// of the two lattice vectors, Q1 and Q2 their squared lengths.
+double zonal_angle(double a, double b, double c, double alpha, double beta, double gamma,
+                   i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2, char system) {
+  double rho = nan;
+  switch (system) {
+    case '1':  // cubic
+      rho = angle_from_cosine(cubic_cosine(u1, v1, w1, u2, v2, w2));
+      break;
+    case '2': {  // tetragonal
+      const double N = a * a * double(i64{u1} * u2 + i64{v1} * v2) + c * c * w1 * w2;
+      const double Q1 = a * a * double(i64{u1} * u1 + i64{v1} * v1) + c * c * w1 * w1;
+      const double Q2 = a * a * double(i64{u2} * u2 + i64{v2} * v2) + c * c * w2 * w2;
+      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      break;
+    }
+    case '3': {  // orthorhombic
+      const double N = a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2;
+      const double Q1 = a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1;
+      const double Q2 = a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2;
+      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      break;
+    }
+    case '4': {  // hexagonal, divided through by a²
+      const double N = (double(i64{u1} * u2 + i64{v1} * v2) - 0.5 * double(i64{u1} * v2 + i64{v1} * u2))
+                       + (c * c) / (a * a) * w1 * w2;
+      const double Q1 = double(i64{u1} * u1 + i64{v1} * v1 - i64{u1} * v1) + (c * c) / (a * a) * w1 * w1;
+      const double Q2 = double(i64{u2} * u2 + i64{v2} * v2 - i64{u2} * v2) + (c * c) / (a * a) * w2 * w2;
+      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      break;
+    }
+    case '5':  // rhombohedral: use hexagonal indices instead
+      rho = 999;
+      break;
+    case '6': {  // monoclinic, beta between a and c
+      const double N = a * c * double(i64{w1} * u2 + i64{u1} * w2) * std::cos(beta)
+                       + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2);
+      const double Q1 = 2.0 * a * c * u1 * w1 * std::cos(beta)
+                        + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1);
+      const double Q2 = 2.0 * a * c * u2 * w2 * std::cos(beta)
+                        + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2);
+      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      break;
+    }
+    case '7': {  // triclinic
+      const double N = b * c * double(i64{v1} * w2 + i64{w1} * v2) * std::cos(alpha)
+                       + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2)
+                       + a * c * double(i64{w1} * u2 + i64{u1} * w2) * std::cos(beta)
+                       + a * b * double(i64{u1} * v2 + i64{v1} * u2) * std::cos(gamma);
+      const double Q1 = 2.0 * b * c * v1 * w1 * std::cos(alpha)
+                        + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1)
+                        + 2.0 * c * a * w1 * u1 * std::cos(beta)
+                        + 2.0 * a * b * u1 * v1 * std::cos(gamma);
+      const double Q2 = 2.0 * b * c * v2 * w2 * std::cos(alpha)
+                        + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2)
+                        + 2.0 * c * a * w2 * u2 * std::cos(beta)
+                        + 2.0 * a * b * u2 * v2 * std::cos(gamma);
+      rho = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)));
+      break;
+    }
+  }
+  return rho;
+}
+
+}  // namespace lattice

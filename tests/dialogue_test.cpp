@@ -1,0 +1,161 @@
+// Whole runs of the built program: piped answers, the complete output
+// compared byte for byte, and the exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_program.hpp"
+
+namespace {
+
+using test::run_xtalcalc;
+
+// The example run, written out in full once.
+TEST(Dialogue, CubicSpacingExample) {
+  const std::string expected =
+      "A program to calculate the spacing between the\n"
+      "crystallographic (hkl) planes, angle between planes,\n"
+      "and the angle between zones.\n"
+      "\n"
+      "Is the material:\n"
+      "\n"
+      "\t(1) Cubic\n"
+      "\t(2) Tetragonal\n"
+      "\t(3) Orthorhomic\n"
+      "\t(4) Hexagonal\n"
+      "\t(5) Rhombohedral\n"
+      "\t(6) Monoclinic\n"
+      "\t(7) Triclinic\n"
+      "Input number (1-7):\n"
+      "Input value for 'a' cell parameter:\n"
+      "Do you want to find:\n"
+      "\t (1) the inter planar spacing, d\n"
+      "\t (2) the angle between planes (h1 k1 l1) \n"
+      "\t\t and (h2 l2 k2), or\n"
+      "\t (3) the interzonal angle between zones \n"
+      "\t\t (u1 v1 w1) and(u2 v2 w2)\n"
+      "\n"
+      "Input (1, 2, 3): \n"
+      "Input h, k, l of plane.\n"
+      "h:\n"
+      "k:\n"
+      "l:\n"
+      "the d spacing is: 2.82843 Angstroms\n"
+      "a = 4, b = 4, c = 4\n"
+      "alpha = 1.5708, beta = 1.5708, gamma = 1.5708";
+  const test::Run run = run_xtalcalc("1\n4\n1\n1\n1\n0\n");
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.status, 0);
+}
+
+// The pieces that every other run is made of, as the example above shows them.
+const std::string head =
+    "A program to calculate the spacing between the\n"
+    "crystallographic (hkl) planes, angle between planes,\n"
+    "and the angle between zones.\n\n"
+    "Is the material:\n\n\t(1) Cubic\n\t(2) Tetragonal\n\t(3) Orthorhomic\n\t(4) Hexagonal\n"
+    "\t(5) Rhombohedral\n\t(6) Monoclinic\n\t(7) Triclinic\nInput number (1-7):";
+const std::string ask_a = "\nInput value for 'a' cell parameter:";
+const std::string ask_b = "\nInput value for 'b' cell parameter:";
+const std::string ask_c = "\nInput value for 'c' cell parameter:";
+const std::string ask_alpha = "\nInput value for 'alpha' in degrees:";
+const std::string ask_beta = "\nInput value for 'beta' in degrees:";
+const std::string ask_gamma = "\nInput value for 'gamma' in degrees:";
+const std::string menu =
+    "\nDo you want to find:\n\t (1) the inter planar spacing, d"
+    "\n\t (2) the angle between planes (h1 k1 l1) \n\t\t and (h2 l2 k2), or"
+    "\n\t (3) the interzonal angle between zones \n\t\t (u1 v1 w1) and(u2 v2 w2)\n\nInput (1, 2, 3): ";
+const std::string plane = "\nInput h, k, l of plane.\nh:\nk:\nl:";
+const std::string planes =
+    "\nInput h, k, l of plane 1.\nh1:\nk1:\nl1:\nInput h, k, l of plane 2.\nh2:\nk2:\nl2:";
+const std::string zones =
+    "\nInput u, v, w of zone 1.\nu1:\nv1:\nw1:\nInput u, v, w of plane 2.\nu2:\nv2:\nw2:";
+const std::string refusal = " Please convert to hexagonal indices and use the hexagonal system\n for this calculation.\n";
+const std::string cubic4 = "a = 4, b = 4, c = 4\nalpha = 1.5708, beta = 1.5708, gamma = 1.5708";
+const std::string no_cell = "a = 0, b = 0, c = 0\nalpha = 0, beta = 0, gamma = 0";
+
+struct Transcript {
+  const char* why;
+  std::string answers;
+  std::string after_head;  // the whole output but the banner and system menu
+};
+
+const Transcript transcripts[] = {
+    // Cell entry: each system asks for its free parameters and echoes the implied ones.
+    {"tetragonal", "2\n4\n6\n1\n1\n1\n0\n",
+     ask_a + ask_c + menu + plane + "\nthe d spacing is: 2.82843 Angstroms\n"
+         "a = 4, b = 4, c = 6\nalpha = 1.5708, beta = 1.5708, gamma = 1.5708"},
+    {"orthorhombic", "3\n3\n4\n5\n1\n1\n1\n0\n",
+     ask_a + ask_b + ask_c + menu + plane + "\nthe d spacing is: 2.4 Angstroms\n"
+         "a = 3, b = 4, c = 5\nalpha = 1.5708, beta = 1.5708, gamma = 1.5708"},
+    {"hexagonal: b = a and gamma 2.094395", "4\n3\n5\n1\n1\n1\n0\n",
+     ask_a + ask_c + menu + plane + "\nthe d spacing is: 1.5 Angstroms\n"
+         "a = 3, b = 3, c = 5\nalpha = 1.5708, beta = 1.5708, gamma = 2.0944"},
+    {"rhombohedral: one converted angle three times", "5\n4\n60\n1\n1\n-1\n0\n",
+     ask_a + ask_alpha + menu + plane + "\nthe d spacing is: 2 Angstroms\n"
+         "a = 4, b = 4, c = 4\nalpha = 1.0472, beta = 1.0472, gamma = 1.0472"},
+    {"monoclinic: beta converted, alpha and gamma right", "6\n4\n5\n6\n100\n1\n0\n1\n0\n",
+     ask_a + ask_b + ask_c + ask_beta + menu + plane + "\nthe d spacing is: 5 Angstroms\n"
+         "a = 4, b = 5, c = 6\nalpha = 1.5708, beta = 1.74533, gamma = 1.5708"},
+    {"triclinic: all six asked", "7\n3\n4\n5\n90\n90\n90\n1\n1\n1\n0\n",
+     ask_a + ask_b + ask_c + ask_alpha + ask_beta + ask_gamma + menu + plane +
+         "\nthe d spacing is: 2.4 Angstroms\na = 3, b = 4, c = 5\nalpha = 1.5708, beta = 1.5708, gamma = 1.5708"},
+    // The crystal system is one character.
+    {"12.5: code 1, a = 2.5 from the same line", "12.5\n0\n",
+     ask_a + menu + "a = 2.5, b = 2.5, c = 2.5\nalpha = 1.5708, beta = 1.5708, gamma = 1.5708"},
+    {"01: code 0, and the 1 is the choice", "01\n1\n1\n0\n",
+     menu + plane + "\nthe d spacing is: nan Angstroms\n" + no_cell},
+    {"8: no cell prompt", "8\n0\n", menu + no_cell},
+    {"a letter: no cell prompt", "x\n4\n", menu + no_cell},
+    // Any choice but 1, 2 and 3 goes straight to the echo.
+    {"choice 4", "1\n4\n4\n", ask_a + menu + cubic4},
+    {"choice 0", "1\n4\n0\n", ask_a + menu + cubic4},
+    {"choice -1", "1\n4\n-1\n", ask_a + menu + cubic4},
+    // Integers are read as literals.
+    {"indices 010, 0x10 and -1", "1\n4\n1\n010\n0x10\n-1\n",
+     ask_a + menu + plane + "\nthe d spacing is: 0.223258 Angstroms\n" + cubic4},
+    {"choice 0x1", "1\n4\n0x1\n1\n1\n0\n", ask_a + menu + plane + "\nthe d spacing is: 2.82843 Angstroms\n" + cubic4},
+    {"all answers on one line", "1 4 1 1 1 0", ask_a + menu + plane + "\nthe d spacing is: 2.82843 Angstroms\n" + cubic4},
+    {"CRLF line ends", "1\r\n4\r\n1\r\n1\r\n1\r\n0\r\n",
+     ask_a + menu + plane + "\nthe d spacing is: 2.82843 Angstroms\n" + cubic4},
+    {"end of input after the cell", "1\n4\n", ask_a + menu + cubic4},
+    {"end of input at the indices: the rest read nothing", "1\n4\n1\n1\n",
+     ask_a + menu + plane + "\nthe d spacing is: 4 Angstroms\n" + cubic4},
+    {"no input at all", "", menu + no_cell},
+    // Choice 2, the angle between planes.
+    {"planes (100)/(010)", "1\n4\n2\n1\n0\n0\n0\n1\n0\n",
+     ask_a + menu + planes + "\nThe angle between 100 and 010 is: 1.5708radians,\n or 90 degrees.\n" + cubic4},
+    {"planes (100)/(110)", "1\n4\n2\n1\n0\n0\n1\n1\n0\n",
+     ask_a + menu + planes + "\nThe angle between 100 and 110 is: 0.785398radians,\n or 45 degrees.\n" + cubic4},
+    {"planes with a negative index", "1\n4\n2\n1\n0\n0\n-1\n1\n0\n",
+     ask_a + menu + planes + "\nThe angle between 100 and -110 is: 2.35619radians,\n or 135 degrees.\n" + cubic4},
+    {"planes refused for the rhombohedral cell", "5\n4\n60\n2\n1\n0\n0\n",
+     ask_a + ask_alpha + menu + refusal + "a = 4, b = 4, c = 4\nalpha = 1.0472, beta = 1.0472, gamma = 1.0472"},
+    {"planes of an unknown system", "0\n2\n1\n0\n0\n0\n1\n0\n",
+     menu + planes + "\nThe angle between 100 and 010 is: nanradians,\n or nan degrees.\n" + no_cell},
+    {"parallel tetragonal planes give 0", "2\n4\n7\n2\n1\n0\n1\n3\n0\n3\n",
+     ask_a + ask_c + menu + planes + "\nThe angle between 101 and 303 is: 0radians,\n or 0 degrees.\n"
+         "a = 4, b = 4, c = 7\nalpha = 1.5708, beta = 1.5708, gamma = 1.5708"},
+    // Choice 3, the angle between zone axes.
+    {"zones [100]/[010]", "1\n4\n3\n1\n0\n0\n0\n1\n0\n",
+     ask_a + menu + zones + "\nThe angle between 100 and 010 is: 1.5708radians,\n or 90 degrees.\n" + cubic4},
+    {"zones [100]/[110]", "1\n4\n3\n1\n0\n0\n1\n1\n0\n",
+     ask_a + menu + zones + "\nThe angle between 100 and 110 is: 0.785398radians,\n or 45 degrees.\n" + cubic4},
+    {"zones with a negative index", "1\n4\n3\n1\n0\n0\n-1\n1\n0\n",
+     ask_a + menu + zones + "\nThe angle between 100 and -110 is: 2.35619radians,\n or 135 degrees.\n" + cubic4},
+    {"hexagonal zones [100]/[010]", "4\n3\n5\n3\n1\n0\n0\n0\n1\n0\n",
+     ask_a + ask_c + menu + zones + "\nThe angle between 100 and 010 is: 2.0944radians,\n or 120 degrees.\n"
+         "a = 3, b = 3, c = 5\nalpha = 1.5708, beta = 1.5708, gamma = 2.0944"},
+    {"zones refused for the rhombohedral cell", "5\n4\n60\n3\n",
+     ask_a + ask_alpha + menu + refusal + "a = 4, b = 4, c = 4\nalpha = 1.0472, beta = 1.0472, gamma = 1.0472"},
+};
+
+TEST(Dialogue, Transcripts) {
+  for (const Transcript& t : transcripts) {
+    const test::Run run = run_xtalcalc(t.answers);
+    EXPECT_EQ(run.out, head + t.after_head) << t.why;
+    EXPECT_EQ(run.status, 0) << t.why;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "lattice.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace test;
+
+double spacing(char system, const Cell& g, i16 h, i16 k, i16 l) {
+  return lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, h, k, l, system);
+}
+
+struct Known {
+  const char* why;
+  char system;
+  Cell cell;
+  i16 h, k, l;
+  double d;
+};
+
+// Textbook values of each system's formula. The parameters that a system
+// does not read are set to nonsense, so that a branch reading one shows.
+const Known known[] = {
+    {"cubic axis", '1', {4, 0, 0, 0, 0, 0}, 1, 0, 0, 4},
+    {"cubic second order", '1', {4, 0, 0, 0, 0, 0}, 2, 0, 0, 2},
+    {"cubic face diagonal", '1', {4, 0, 0, 0, 0, 0}, 1, 1, 0, 2 * std::sqrt(2.0)},
+    {"cubic body diagonal", '1', {4, 0, 0, 0, 0, 0}, 1, 1, 1, 4 / std::sqrt(3.0)},
+    {"cubic negative indices", '1', {4, 0, 0, 0, 0, 0}, -1, -1, 0, 2 * std::sqrt(2.0)},
+    {"tetragonal a", '2', {4, 99, 6, 0, 0, 0}, 1, 0, 0, 4},
+    {"tetragonal c", '2', {4, 99, 6, 0, 0, 0}, 0, 0, 1, 6},
+    {"tetragonal (110)", '2', {4, 99, 6, 0, 0, 0}, 1, 1, 0, 2 * std::sqrt(2.0)},
+    {"tetragonal h, k and l together", '2', {4, 99, 6, 0, 0, 0}, 1, 1, 1, 1 / std::sqrt(1.0 / 8 + 1.0 / 36)},
+    {"orthorhombic a", '3', {3, 4, 5, 0, 0, 0}, 1, 0, 0, 3},
+    {"orthorhombic b", '3', {3, 4, 5, 0, 0, 0}, 0, 1, 0, 4},
+    {"orthorhombic c", '3', {3, 4, 5, 0, 0, 0}, 0, 0, 1, 5},
+    {"orthorhombic (110)", '3', {3, 4, 5, 0, 0, 0}, 1, 1, 0, 12.0 / 5},
+    {"hexagonal c", '4', {3, 99, 5, 0, 0, 0}, 0, 0, 1, 5},
+    {"hexagonal (100)", '4', {3, 99, 5, 0, 0, 0}, 1, 0, 0, 3 * std::sqrt(3.0) / 2},
+    {"hexagonal (010)", '4', {3, 99, 5, 0, 0, 0}, 0, 1, 0, 3 * std::sqrt(3.0) / 2},
+    {"hexagonal (1-10), the h·k term negative", '4', {3, 99, 5, 0, 0, 0}, 1, -1, 0, 3 * std::sqrt(3.0) / 2},
+    {"hexagonal (110)", '4', {3, 99, 5, 0, 0, 0}, 1, 1, 0, 1.5},
+    {"hexagonal (200)", '4', {3, 99, 5, 0, 0, 0}, 2, 0, 0, 3 * std::sqrt(3.0) / 4},
+    {"rhombohedral (100)", '5', {4, 0, 0, pi / 3, 0, 0}, 1, 0, 0, 4 * std::sqrt(2.0 / 3)},
+    {"rhombohedral (111)", '5', {4, 0, 0, pi / 3, 0, 0}, 1, 1, 1, 4 * std::sqrt(2.0 / 3)},
+    {"rhombohedral (110)", '5', {4, 0, 0, pi / 3, 0, 0}, 1, 1, 0, 2 * std::sqrt(2.0)},
+    {"rhombohedral (1-10)", '5', {4, 0, 0, pi / 3, 0, 0}, 1, -1, 0, 2},
+    {"rhombohedral doubled edge", '5', {8, 0, 0, pi / 3, 0, 0}, 1, -1, 0, 4},
+    {"rhombohedral at right angles is cubic", '5', {4, 0, 0, pi / 2, 0, 0}, 1, 2, 3, 4 / std::sqrt(14.0)},
+    {"monoclinic a", '6', {4, 5, 6, 0, pi / 3, 0}, 1, 0, 0, 2 * std::sqrt(3.0)},
+    {"monoclinic b", '6', {4, 5, 6, 0, pi / 3, 0}, 0, 1, 0, 5},
+    {"monoclinic c", '6', {4, 5, 6, 0, pi / 3, 0}, 0, 0, 1, 3 * std::sqrt(3.0)},
+    {"monoclinic h·l term, (101)", '6', {2, 3, 2, 0, 2 * pi / 3, 0}, 1, 0, 1, 1},
+    {"monoclinic h·l term, (10-1)", '6', {2, 3, 2, 0, 2 * pi / 3, 0}, 1, 0, -1, std::sqrt(3.0)},
+    {"monoclinic at right angle is orthorhombic", '6', {3, 4, 5, 0, pi / 2, 0}, 1, 1, 0, 12.0 / 5},
+    {"triclinic at right angles", '7', {3, 4, 5, pi / 2, pi / 2, pi / 2}, 1, 1, 0, 12.0 / 5},
+    {"triclinic hexagonal cell (100)", '7', {3, 3, 5, pi / 2, pi / 2, 2 * pi / 3}, 1, 0, 0, 3 * std::sqrt(3.0) / 2},
+    {"triclinic hexagonal cell (110)", '7', {3, 3, 5, pi / 2, pi / 2, 2 * pi / 3}, 1, 1, 0, 1.5},
+    {"triclinic hexagonal cell (001)", '7', {3, 3, 5, pi / 2, pi / 2, 2 * pi / 3}, 0, 0, 1, 5},
+    {"triclinic rhombohedral cell (1-10)", '7', {4, 4, 4, pi / 3, pi / 3, pi / 3}, 1, -1, 0, 2},
+    // Far beyond 16-bit sums: exact in 64-bit integers.
+    {"cubic indices of 30000", '1', {4, 0, 0, 0, 0, 0}, 30000, 30000, 30000, 4 / (30000 * std::sqrt(3.0))},
+    {"cubic indices of -32768", '1', {4, 0, 0, 0, 0, 0}, -32768, -32768, -32768, 4 / (32768 * std::sqrt(3.0))},
+    {"hexagonal (52 52 0), the largest in 16 bits", '4', {3, 0, 5, 0, 0, 0}, 52, 52, 0, 3.0 / 104},
+    {"hexagonal (30000 30000 0)", '4', {3, 0, 5, 0, 0, 0}, 30000, 30000, 0, 3.0 / 60000},
+    {"hexagonal (32767 -32768 0)", '4', {3, 0, 5, 0, 0, 0}, 32767, -32768, 0,
+     3 * std::sqrt(3.0) / (2 * std::sqrt(32768.0 * 32768 - 32768 + 1))},
+    {"tetragonal (0 0 -32768)", '2', {4, 0, 6, 0, 0, 0}, 0, 0, -32768, 6.0 / 32768},
+    {"monoclinic (32767 0 0)", '6', {4, 5, 6, 0, pi / 3, 0}, 32767, 0, 0, 2 * std::sqrt(3.0) / 32767},
+    {"monoclinic (0 0 -32768)", '6', {4, 5, 6, 0, pi / 3, 0}, 0, 0, -32768, 3 * std::sqrt(3.0) / 32768},
+};
+
+TEST(Spacing, KnownValues) {
+  for (const Known& t : known)
+    EXPECT_NEAR(spacing(t.system, t.cell, t.h, t.k, t.l), t.d, rel_tol * t.d) << t.why;
+}
+
+// One cell of each system, with every angle its system implies exactly.
+struct SystemCell {
+  char system;
+  Cell cell;
+};
+const SystemCell cells[] = {
+    {'1', {3.7, 3.7, 3.7, pi / 2, pi / 2, pi / 2}},
+    {'2', {3.7, 3.7, 6.1, pi / 2, pi / 2, pi / 2}},
+    {'3', {3.7, 5.3, 6.1, pi / 2, pi / 2, pi / 2}},
+    {'4', {3.7, 3.7, 6.1, pi / 2, pi / 2, 2 * pi / 3}},
+    {'5', {3.7, 3.7, 3.7, 1.1, 1.1, 1.1}},
+    {'6', {3.7, 5.3, 6.1, pi / 2, 1.9, pi / 2}},
+};
+
+const i16 triples[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, -1, 0}, {1, 0, 1},
+                          {-1, 0, 1}, {0, 1, -1}, {1, 2, 3}, {-3, 2, 5}, {7, -4, -2}, {52, -51, 40}};
+
+// The general formula and each special one describe the same geometry.
+TEST(Spacing, TriclinicAgreesWithEverySystem) {
+  for (const SystemCell& s : cells)
+    for (const auto& t : triples) {
+      const double d = spacing(s.system, s.cell, t[0], t[1], t[2]);
+      EXPECT_NEAR(spacing('7', s.cell, t[0], t[1], t[2]), d, 1e-12 * d)
+          << "system " << s.system << " (" << t[0] << ' ' << t[1] << ' ' << t[2] << ')';
+    }
+}
+
+// -(h k l) is the same family of planes; n·(h k l) has 1/n of the spacing.
+TEST(Spacing, NegatedAndScaledIndices) {
+  const SystemCell triclinic = {'7', {3.7, 5.3, 6.1, 1.3, 1.9, 1.7}};
+  std::vector<SystemCell> all(std::begin(cells), std::end(cells));
+  all.push_back(triclinic);
+  for (const SystemCell& s : all)
+    for (const auto& t : triples) {
+      const i16 h = t[0], k = t[1], l = t[2];
+      const double d = spacing(s.system, s.cell, h, k, l);
+      EXPECT_EQ(spacing(s.system, s.cell, -h, -k, -l), d) << s.system;
+      for (int n : {2, 3, 600}) {
+        const i16 nh = i16(n * h), nk = i16(n * k), nl = i16(n * l);
+        EXPECT_NEAR(spacing(s.system, s.cell, nh, nk, nl), d / n, rel_tol * d / n) << s.system << " n " << n;
+      }
+    }
+}
+
+TEST(Spacing, UnknownSystemIsNaN) {
+  for (char system : {'0', '8', 'x', '\0', ' '})
+    EXPECT_TRUE(std::isnan(spacing(system, {4, 4, 4, pi / 2, pi / 2, pi / 2}, 1, 1, 0))) << int(system);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// What the lattice tests share: exact angles and the tolerances they use.
+#ifndef XTALCALC_TESTS_SUPPORT_HPP_
+#define XTALCALC_TESTS_SUPPORT_HPP_
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace test {
+
+using i16 = std::int16_t;
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// A closed formula evaluated in a few dozen roundings stays well within this
+// of the exact value; a wrong operator or term is off by far more.
+constexpr double rel_tol = 1e-14;
+
+// acos loses half its digits near 0 and pi: one ulp of a cosine near ±1 is
+// an angle of about 1.5e-8.
+constexpr double edge_tol = 1e-7;
+
+struct Cell {
+  double a, b, c, alpha, beta, gamma;
+};
+
+}  // namespace test
+
+#endif
