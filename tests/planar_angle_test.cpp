@@ -73,68 +73,9 @@ TEST(PlanarAngle, CubicExactAndCellFree) {
   EXPECT_EQ(phi('1', {4, 5, 6, 1, 2, 3}, 1, 1, 0, 1, 1, 1), phi('1', zero, 1, 1, 0, 1, 1, 1));
 }
 
-// One cell of each non-cubic system, with every angle its system implies exactly.
-struct SystemCell {
-  char system;
-  Cell cell;
-};
-const SystemCell cells[] = {
-    {'2', {4, 4, 7, pi / 2, pi / 2, pi / 2}},
-    {'3', {3.7, 5.3, 6.1, pi / 2, pi / 2, pi / 2}},
-    {'4', {3.7, 3.7, 6.1, pi / 2, pi / 2, 2 * pi / 3}},
-    {'6', {3.7, 5.3, 6.1, pi / 2, 1.9, pi / 2}},
-    {'7', {3.7, 5.3, 6.1, 1.3, 1.9, 1.7}},
-};
-const i16 triples[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, -1, 0}, {1, 2, 3},
-                          {-3, 2, 5}, {7, -4, -2}, {100, -99, 80}, {-32768, 32767, 1000}};
-
-// Parallel planes often round to a cosine just past ±1; they must still give
-// 0 and pi, not NaN.
-TEST(PlanarAngle, ParallelAndAntiparallelPlanes) {
-  EXPECT_EQ(phi('2', {4, 4, 7, 0, 0, 0}, 1, 0, 1, 3, 0, 3), 0) << "rounds to a cosine past 1";
-  for (const SystemCell& s : cells)
-    for (const auto& t : triples) {
-      const i16 h = t[0], k = t[1], l = t[2];
-      EXPECT_NEAR(phi(s.system, s.cell, h, k, l, h, k, l), 0, edge_tol) << s.system;
-      for (int n : {2, 3, 7, 300}) {
-        if (std::abs(n * h) > 32767 || std::abs(n * k) > 32767 || std::abs(n * l) > 32767) continue;
-        const i16 nh = i16(n * h), nk = i16(n * k), nl = i16(n * l);
-        EXPECT_NEAR(phi(s.system, s.cell, h, k, l, nh, nk, nl), 0, edge_tol) << s.system << " n " << n;
-        EXPECT_NEAR(phi(s.system, s.cell, h, k, l, i16(-nh), i16(-nk), i16(-nl)), pi, edge_tol)
-            << s.system << " n " << n;
-      }
-    }
-}
-
-// The general formula describes every special system's geometry; the angle
-// does not depend on which plane comes first, nor on the size of the cell.
-TEST(PlanarAngle, TriclinicAgreesExchangeAndScale) {
-  const SystemCell cubic = {'1', {3.7, 3.7, 3.7, pi / 2, pi / 2, pi / 2}};
-  for (const SystemCell& s : {cubic, cells[0], cells[1], cells[2], cells[3]})
-    for (const auto& p : triples)
-      for (const auto& q : triples) {
-        const double expected = phi(s.system, s.cell, p[0], p[1], p[2], q[0], q[1], q[2]);
-        if (std::fabs(expected) < 1e-6 || std::fabs(expected - pi) < 1e-6) continue;  // acos ill-conditioned
-        EXPECT_NEAR(phi('7', s.cell, p[0], p[1], p[2], q[0], q[1], q[2]), expected, 1e-12) << s.system;
-      }
-  for (const SystemCell& s : cells) {
-    Cell big = s.cell;
-    big.a *= 2.5, big.b *= 2.5, big.c *= 2.5;
-    for (const auto& p : triples)
-      for (const auto& q : triples) {
-        const double expected = phi(s.system, s.cell, p[0], p[1], p[2], q[0], q[1], q[2]);
-        if (std::fabs(expected) < 1e-6 || std::fabs(expected - pi) < 1e-6) continue;
-        EXPECT_NEAR(phi(s.system, s.cell, q[0], q[1], q[2], p[0], p[1], p[2]), expected, 1e-13) << s.system;
-        EXPECT_NEAR(phi(s.system, big, p[0], p[1], p[2], q[0], q[1], q[2]), expected, 1e-13) << s.system;
-      }
-  }
-}
-
-TEST(PlanarAngle, RhombohedralAndUnknownSystems) {
-  EXPECT_EQ(phi('5', {4, 4, 4, 1, 1, 1}, 1, 0, 0, 0, 1, 0), 999);
-  EXPECT_EQ(phi('5', zero, 0, 0, 0, 0, 0, 0), 999);
-  for (char system : {'0', '8', 'x', '\0'})
-    EXPECT_TRUE(std::isnan(phi(system, {4, 4, 4, pi / 2, pi / 2, pi / 2}, 1, 0, 0, 0, 1, 0))) << int(system);
+// Rounds to a cosine just past 1: parallel planes, not NaN.
+TEST(PlanarAngle, ParallelTetragonalPlanes) {
+  EXPECT_EQ(phi('2', {4, 4, 7, 0, 0, 0}, 1, 0, 1, 3, 0, 3), 0);
 }
 
 // A cell that cannot exist is not forced into range.

@@ -68,69 +68,6 @@ TEST(ZonalAngle, CubicExactAndCellFree) {
   EXPECT_EQ(rho('1', {4, 5, 6, 1, 2, 3}, 1, 1, 0, 1, 1, 1), rho('1', zero, 1, 1, 0, 1, 1, 1));
 }
 
-struct SystemCell {
-  char system;
-  Cell cell;
-};
-// One cell of each non-cubic system, with every angle its system implies exactly.
-const SystemCell cells[] = {
-    {'2', {4, 4, 7, pi / 2, pi / 2, pi / 2}},
-    {'3', {3.7, 5.3, 6.1, pi / 2, pi / 2, pi / 2}},
-    {'4', {3.7, 3.7, 6.1, pi / 2, pi / 2, 2 * pi / 3}},
-    {'6', {3.7, 5.3, 6.1, pi / 2, 1.9, pi / 2}},
-    {'7', {3.7, 5.3, 6.1, 1.3, 1.9, 1.7}},
-};
-const i16 triples[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, -1, 0}, {1, 2, 3},
-                          {-3, 2, 5}, {7, -4, -2}, {100, -99, 80}, {-32768, 32767, 1000}};
-
-// Parallel axes can round to a cosine just past ±1; they must still give 0
-// and pi, not NaN.
-TEST(ZonalAngle, ParallelAndOppositeAxes) {
-  for (const SystemCell& s : cells)
-    for (const auto& t : triples) {
-      const i16 u = t[0], v = t[1], w = t[2];
-      EXPECT_NEAR(rho(s.system, s.cell, u, v, w, u, v, w), 0, edge_tol) << s.system;
-      for (int n : {2, 3, 7, 300}) {
-        if (std::abs(n * u) > 32767 || std::abs(n * v) > 32767 || std::abs(n * w) > 32767) continue;
-        const i16 nu = i16(n * u), nv = i16(n * v), nw = i16(n * w);
-        EXPECT_NEAR(rho(s.system, s.cell, u, v, w, nu, nv, nw), 0, edge_tol) << s.system << " n " << n;
-        EXPECT_NEAR(rho(s.system, s.cell, u, v, w, i16(-nu), i16(-nv), i16(-nw)), pi, edge_tol)
-            << s.system << " n " << n;
-      }
-    }
-}
-
-// The general formula describes every special system's geometry; the angle
-// does not depend on which axis comes first, nor on the size of the cell.
-TEST(ZonalAngle, TriclinicAgreesExchangeAndScale) {
-  const SystemCell cubic = {'1', {3.7, 3.7, 3.7, pi / 2, pi / 2, pi / 2}};
-  for (const SystemCell& s : {cubic, cells[0], cells[1], cells[2], cells[3]})
-    for (const auto& p : triples)
-      for (const auto& q : triples) {
-        const double expected = rho(s.system, s.cell, p[0], p[1], p[2], q[0], q[1], q[2]);
-        if (std::fabs(expected) < 1e-6 || std::fabs(expected - pi) < 1e-6) continue;  // acos ill-conditioned
-        EXPECT_NEAR(rho('7', s.cell, p[0], p[1], p[2], q[0], q[1], q[2]), expected, 1e-12) << s.system;
-      }
-  for (const SystemCell& s : cells) {
-    Cell big = s.cell;
-    big.a *= 2.5, big.b *= 2.5, big.c *= 2.5;
-    for (const auto& p : triples)
-      for (const auto& q : triples) {
-        const double expected = rho(s.system, s.cell, p[0], p[1], p[2], q[0], q[1], q[2]);
-        if (std::fabs(expected) < 1e-6 || std::fabs(expected - pi) < 1e-6) continue;
-        EXPECT_NEAR(rho(s.system, s.cell, q[0], q[1], q[2], p[0], p[1], p[2]), expected, 1e-13) << s.system;
-        EXPECT_NEAR(rho(s.system, big, p[0], p[1], p[2], q[0], q[1], q[2]), expected, 1e-13) << s.system;
-      }
-  }
-}
-
-TEST(ZonalAngle, RhombohedralAndUnknownSystems) {
-  EXPECT_EQ(rho('5', {4, 4, 4, 1, 1, 1}, 1, 0, 0, 0, 1, 0), 999);
-  EXPECT_EQ(rho('5', zero, 0, 0, 0, 0, 0, 0), 999);
-  for (char system : {'0', '8', 'x', '\0'})
-    EXPECT_TRUE(std::isnan(rho(system, {4, 4, 4, pi / 2, pi / 2, pi / 2}, 1, 0, 0, 0, 1, 0))) << int(system);
-}
-
 // Three edges 170 degrees apart admit no cell: the metric is indefinite and
 // [110]/[101] has a cosine of about -65, which is not brought back to -1.
 TEST(ZonalAngle, ImpossibleCellStaysNaN) {

@@ -1,0 +1,107 @@
+// What holds for both angles, between planes and between zone axes, in every
+// system: parallel and opposite pairs, the agreement of the general triclinic
+// formula with each special one, and the symmetries of an angle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "lattice.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace test;
+
+using AngleFn = double (*)(double, double, double, double, double, double,
+                           i16, i16, i16, i16, i16, i16, char);
+struct Calculation {
+  const char* name;
+  AngleFn fn;
+};
+
+struct SystemCell {
+  char system;
+  Cell cell;
+};
+// One cell of each non-cubic system but the rhombohedral, with every angle its
+// system implies exactly.
+const SystemCell cells[] = {
+    {'2', {4, 4, 7, pi / 2, pi / 2, pi / 2}},
+    {'3', {3.7, 5.3, 6.1, pi / 2, pi / 2, pi / 2}},
+    {'4', {3.7, 3.7, 6.1, pi / 2, pi / 2, 2 * pi / 3}},
+    {'6', {3.7, 5.3, 6.1, pi / 2, 1.9, pi / 2}},
+    {'7', {3.7, 5.3, 6.1, 1.3, 1.9, 1.7}},
+};
+const SystemCell cubic = {'1', {3.7, 3.7, 3.7, pi / 2, pi / 2, pi / 2}};
+
+using Triple = i16[3];
+const Triple triples[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, -1, 0}, {1, 2, 3},
+                          {-3, 2, 5}, {7, -4, -2}, {100, -99, 80}, {-32768, 32767, 1000}};
+
+class AngleProperties : public ::testing::TestWithParam<Calculation> {
+ protected:
+  static double angle(char system, const Cell& g, const Triple& p, const Triple& q) {
+    return GetParam().fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], q[0], q[1], q[2], system);
+  }
+  // acos is ill-conditioned near 0 and pi, where agreement is checked elsewhere.
+  static bool well_conditioned(double angle) { return std::fabs(angle) > 1e-6 && std::fabs(angle - pi) > 1e-6; }
+};
+
+// Parallel pairs often round to a cosine just past ±1; they must still give
+// 0 and pi, not NaN.
+TEST_P(AngleProperties, ParallelAndOppositePairs) {
+  for (const SystemCell& s : cells)
+    for (const Triple& t : triples) {
+      EXPECT_NEAR(angle(s.system, s.cell, t, t), 0, edge_tol) << s.system;
+      for (int n : {2, 3, 7, 300}) {
+        if (std::abs(n * t[0]) > 32767 || std::abs(n * t[1]) > 32767 || std::abs(n * t[2]) > 32767) continue;
+        const Triple same = {i16(n * t[0]), i16(n * t[1]), i16(n * t[2])};
+        const Triple opposite = {i16(-same[0]), i16(-same[1]), i16(-same[2])};
+        EXPECT_NEAR(angle(s.system, s.cell, t, same), 0, edge_tol) << s.system << " n " << n;
+        EXPECT_NEAR(angle(s.system, s.cell, t, opposite), pi, edge_tol) << s.system << " n " << n;
+      }
+    }
+}
+
+// The general formula describes each special system's geometry.
+TEST_P(AngleProperties, TriclinicAgreesWithEverySystem) {
+  for (const SystemCell& s : {cubic, cells[0], cells[1], cells[2], cells[3]})
+    for (const Triple& p : triples)
+      for (const Triple& q : triples) {
+        const double expected = angle(s.system, s.cell, p, q);
+        if (!well_conditioned(expected)) continue;
+        EXPECT_NEAR(angle('7', s.cell, p, q), expected, 1e-12) << s.system;
+      }
+}
+
+// The angle does not depend on which of the two comes first, nor on the size
+// of the cell.
+TEST_P(AngleProperties, ExchangeAndScale) {
+  for (const SystemCell& s : cells) {
+    Cell big = s.cell;
+    big.a *= 2.5, big.b *= 2.5, big.c *= 2.5;
+    for (const Triple& p : triples)
+      for (const Triple& q : triples) {
+        const double expected = angle(s.system, s.cell, p, q);
+        if (!well_conditioned(expected)) continue;
+        EXPECT_NEAR(angle(s.system, s.cell, q, p), expected, 1e-13) << s.system;
+        EXPECT_NEAR(angle(s.system, big, p, q), expected, 1e-13) << s.system;
+      }
+  }
+}
+
+TEST_P(AngleProperties, RhombohedralAndUnknownSystems) {
+  const Triple x = {1, 0, 0}, y = {0, 1, 0}, none = {0, 0, 0};
+  EXPECT_EQ(angle('5', {4, 4, 4, 1, 1, 1}, x, y), 999);
+  EXPECT_EQ(angle('5', {0, 0, 0, 0, 0, 0}, none, none), 999);
+  for (char system : {'0', '8', 'x', '\0'})
+    EXPECT_TRUE(std::isnan(angle(system, cubic.cell, x, y))) << int(system);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AngleProperties,
+                         ::testing::Values(Calculation{"planar_angle", lattice::planar_angle},
+                                           Calculation{"zonal_angle", lattice::zonal_angle}),
+                         [](const ::testing::TestParamInfo<Calculation>& info) { return info.param.name; });
+
+}  // namespace
