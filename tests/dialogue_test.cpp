@@ -5,10 +5,11 @@
 #include <string>
 
 #include "run_program.hpp"
+#include "transcript.hpp"
 
 namespace {
 
-using test::run_xtalcalc;
+using namespace test;
 
 // The example run, written out in full once.
 TEST(Dialogue, CubicSpacingExample) {
@@ -43,36 +44,10 @@ TEST(Dialogue, CubicSpacingExample) {
       "the d spacing is: 2.82843 Angstroms\n"
       "a = 4, b = 4, c = 4\n"
       "alpha = 1.5708, beta = 1.5708, gamma = 1.5708";
-  const test::Run run = run_xtalcalc("1\n4\n1\n1\n1\n0\n");
+  const Outcome run = run_xtalcalc("1\n4\n1\n1\n1\n0\n");
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.status, 0);
 }
-
-// The pieces that every other run is made of, as the example above shows them.
-const std::string head =
-    "A program to calculate the spacing between the\n"
-    "crystallographic (hkl) planes, angle between planes,\n"
-    "and the angle between zones.\n\n"
-    "Is the material:\n\n\t(1) Cubic\n\t(2) Tetragonal\n\t(3) Orthorhomic\n\t(4) Hexagonal\n"
-    "\t(5) Rhombohedral\n\t(6) Monoclinic\n\t(7) Triclinic\nInput number (1-7):";
-const std::string ask_a = "\nInput value for 'a' cell parameter:";
-const std::string ask_b = "\nInput value for 'b' cell parameter:";
-const std::string ask_c = "\nInput value for 'c' cell parameter:";
-const std::string ask_alpha = "\nInput value for 'alpha' in degrees:";
-const std::string ask_beta = "\nInput value for 'beta' in degrees:";
-const std::string ask_gamma = "\nInput value for 'gamma' in degrees:";
-const std::string menu =
-    "\nDo you want to find:\n\t (1) the inter planar spacing, d"
-    "\n\t (2) the angle between planes (h1 k1 l1) \n\t\t and (h2 l2 k2), or"
-    "\n\t (3) the interzonal angle between zones \n\t\t (u1 v1 w1) and(u2 v2 w2)\n\nInput (1, 2, 3): ";
-const std::string plane = "\nInput h, k, l of plane.\nh:\nk:\nl:";
-const std::string planes =
-    "\nInput h, k, l of plane 1.\nh1:\nk1:\nl1:\nInput h, k, l of plane 2.\nh2:\nk2:\nl2:";
-const std::string zones =
-    "\nInput u, v, w of zone 1.\nu1:\nv1:\nw1:\nInput u, v, w of plane 2.\nu2:\nv2:\nw2:";
-const std::string refusal = " Please convert to hexagonal indices and use the hexagonal system\n for this calculation.\n";
-const std::string cubic4 = "a = 4, b = 4, c = 4\nalpha = 1.5708, beta = 1.5708, gamma = 1.5708";
-const std::string no_cell = "a = 0, b = 0, c = 0\nalpha = 0, beta = 0, gamma = 0";
 
 struct Transcript {
   const char* why;
@@ -152,7 +127,7 @@ const Transcript transcripts[] = {
 
 TEST(Dialogue, Transcripts) {
   for (const Transcript& t : transcripts) {
-    const test::Run run = run_xtalcalc(t.answers);
+    const Outcome run = run_xtalcalc(t.answers);
     EXPECT_EQ(run.out, head + t.after_head) << t.why;
     EXPECT_EQ(run.status, 0) << t.why;
   }

@@ -16,14 +16,14 @@ extern char** environ;
 
 namespace test {
 
-struct Run {
+struct Outcome {
   std::string out;
   int status;  // the exit status, or 128 + the signal that ended it
 };
 
 // The answers go through a file rather than a pipe, so that a program that
 // stops reading early cannot block the test.
-inline Run run_xtalcalc(const std::string& answers) {
+inline Outcome run_xtalcalc(const std::string& answers) {
   const char* dir = std::getenv("TMPDIR");
   std::string path = std::string(dir ? dir : "/tmp") + "/xtalcalc-answers-XXXXXX";
   const int fd = mkstemp(path.data());
@@ -51,7 +51,7 @@ inline Run run_xtalcalc(const std::string& answers) {
   close(pipefd[1]);
   if (spawned != 0) throw std::runtime_error("cannot run " XTALCALC_BINARY);
 
-  Run run{{}, -1};
+  Outcome run{{}, -1};
   char buffer[65536];
   for (ssize_t n; (n = read(pipefd[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, std::size_t(n));
   close(pipefd[0]);

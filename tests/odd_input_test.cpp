@@ -1,0 +1,194 @@
+// Whole runs of the built program on answers that are cut short, malformed or
+// degenerate: every run must take its fixed course and end with the echo of
+// the cell and exit status 0.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+#include "transcript.hpp"
+
+namespace {
+
+using namespace test;
+using Answers = std::vector<std::string>;
+
+std::string joined(const Answers& answers) {
+  std::string text;
+  for (const std::string& a : answers) text += a + "\n";
+  return text;
+}
+
+// A whole run checked for how every run must end; its output is returned.
+std::string run_to_echo(const Answers& answers, const std::string& why) {
+  const Outcome run = run_xtalcalc(joined(answers));
+  EXPECT_EQ(run.status, 0) << why;
+  EXPECT_EQ(run.out.compare(0, head.size(), head), 0) << why;
+  EXPECT_TRUE(ends_with_echo(run.out)) << why << "\n" << run.out;
+  return run.out;
+}
+
+// One answer script for every system and choice.
+std::vector<Answers> every_script() {
+  const Answers cells[] = {{"1", "4"},
+                           {"2", "4", "6"},
+                           {"3", "3", "4", "5"},
+                           {"4", "3", "5"},
+                           {"5", "4", "60"},
+                           {"6", "4", "5", "6", "100"},
+                           {"7", "3", "4", "5", "80", "95", "100"}};
+  const Answers choices[] = {{"1", "1", "1", "0"},
+                             {"2", "1", "0", "0", "1", "1", "0"},
+                             {"3", "1", "0", "0", "0", "1", "0"}};
+  std::vector<Answers> scripts;
+  for (const Answers& cell : cells)
+    for (const Answers& choice : choices) {
+      Answers script = cell;
+      script.insert(script.end(), choice.begin(), choice.end());
+      scripts.push_back(script);
+    }
+  return scripts;
+}
+
+std::string name(const Answers& answers) {
+  std::string text;
+  for (const std::string& a : answers) text += (text.empty() ? "" : " ") + a.substr(0, 12);
+  return text;
+}
+
+// Input that ends early stops the reading: the run goes on as if every
+// answer left were 0.
+TEST(OddInput, EndOfInputAfterEveryAnswer) {
+  for (const Answers& script : every_script())
+    for (std::size_t n = 0; n <= script.size(); ++n) {
+      const Answers given(script.begin(), script.begin() + long(n));
+      Answers zeros = given;
+      zeros.resize(script.size(), "0");
+      const std::string why = "after \"" + name(given) + "\" of \"" + name(script) + "\"";
+      EXPECT_EQ(run_to_echo(given, why), run_to_echo(zeros, why)) << why;
+    }
+}
+
+// How an odd item is taken at a question that wants a real number or an
+// integer, and whether reading stops there (every later answer then reads 0).
+struct Reading {
+  std::string as;
+  bool stops;
+};
+struct BadItem {
+  const char* why;
+  std::string item;
+  Reading real, integer;
+};
+
+const std::string max_double = "1.7976931348623157e308";
+const BadItem bad_items[] = {
+    {"letter", "x", {"0", true}, {"0", true}},
+    {"lone sign", "-", {"0", true}, {"0", true}},
+    {"lone point", ".", {"0", true}, {"0", true}},
+    {"hex prefix without digits", "0x", {"0", true}, {"0", true}},
+    {"beyond a double", "1e999", {max_double, true}, {"1", true}},
+    {"beyond a double, negative", "-1e999", {"-" + max_double, true}, {"-1", true}},
+    {"beyond 16 bits", "32768", {"32768", false}, {"32767", true}},
+    {"beyond 16 bits, negative", "-32769", {"-32769", false}, {"-32768", true}},
+    {"beyond 16 bits in hex", "0x8000", {"0", true}, {"32767", true}},
+    {"NUL byte", std::string(1, '\0'), {"0", true}, {"0", true}},
+    {"non-ASCII", "\xc3\xa9", {"0", true}, {"0", true}},
+    {"a million digits", std::string(1000000, '7'), {max_double, true}, {"32767", true}},
+};
+
+// A bad item at each numeric question of three scripts that between them ask
+// every question: the cell's lengths and angles, the choice and each index.
+TEST(OddInput, BadItemAtEveryQuestion) {
+  const struct {
+    Answers answers;
+    std::size_t reals;  // how many answers after the crystal system are real numbers
+  } scripts[] = {{{"7", "3", "4", "5", "80", "95", "100", "1", "1", "1", "0"}, 6},
+                 {{"1", "4", "2", "1", "0", "0", "1", "1", "0"}, 1},
+                 {{"1", "4", "3", "1", "0", "0", "0", "1", "0"}, 1}};
+  for (const auto& script : scripts)
+    for (std::size_t i = 1; i < script.answers.size(); ++i)
+      for (const BadItem& bad : bad_items) {
+        const Reading& reading = i <= script.reals ? bad.real : bad.integer;
+        Answers given = script.answers, expected = script.answers;
+        given[i] = bad.item;
+        expected[i] = reading.as;
+        if (reading.stops)
+          for (std::size_t j = i + 1; j < expected.size(); ++j) expected[j] = "0";
+        const std::string why = std::string(bad.why) + " as answer " + std::to_string(i) + " of \"" +
+                                name(script.answers) + "\"";
+        EXPECT_EQ(run_to_echo(given, why), run_to_echo(expected, why)) << why;
+      }
+}
+
+// Every number in an output as one mark, so that runs on different values
+// can be compared for their course alone.
+std::string course(const std::string& out) {
+  static const std::regex number("-?(nan|inf|[0-9.][0-9.e+-]*)");
+  return std::regex_replace(out, number, "#");
+}
+
+// Cells and indices the formulas cannot take: whatever values they show, the
+// run takes the course of an ordinary one and shows the same every time.
+TEST(OddInput, DegenerateCellsAndIndices) {
+  const struct {
+    const char* why;
+    Answers answers, ordinary;
+  } cases[] = {
+      {"zero edge", {"1", "0", "1", "1", "1", "0"}, {"1", "4", "1", "1", "1", "0"}},
+      {"negative edge", {"3", "-3", "4", "5", "1", "1", "1", "0"}, {"3", "3", "4", "5", "1", "1", "1", "0"}},
+      {"plane 0 0 0", {"2", "4", "6", "1", "0", "0", "0"}, {"2", "4", "6", "1", "1", "0", "0"}},
+      {"planes 0 0 0", {"4", "3", "5", "2", "0", "0", "0", "1", "0", "0"}, {"4", "3", "5", "2", "0", "1", "0", "1", "0", "0"}},
+      {"zones 0 0 0", {"1", "4", "3", "0", "0", "0", "0", "0", "0"}, {"1", "4", "3", "1", "0", "0", "0", "1", "0"}},
+      {"rhombohedral alpha 0", {"5", "4", "0", "1", "1", "0", "0"}, {"5", "4", "60", "1", "1", "0", "0"}},
+      {"rhombohedral alpha 120", {"5", "4", "120", "1", "1", "1", "1"}, {"5", "4", "60", "1", "1", "1", "1"}},
+      {"rhombohedral alpha 180", {"5", "4", "180", "1", "1", "0", "0"}, {"5", "4", "60", "1", "1", "0", "0"}},
+      {"monoclinic beta 0", {"6", "4", "5", "6", "0", "1", "1", "0", "1"}, {"6", "4", "5", "6", "100", "1", "1", "0", "1"}},
+      {"monoclinic beta 180, planes", {"6", "4", "5", "6", "180", "2", "1", "0", "1", "0", "0", "1"},
+       {"6", "4", "5", "6", "100", "2", "1", "0", "1", "0", "0", "1"}},
+      {"monoclinic beta 0, zones", {"6", "4", "5", "6", "0", "3", "1", "0", "1", "0", "0", "1"},
+       {"6", "4", "5", "6", "100", "3", "1", "0", "1", "0", "0", "1"}},
+      {"triclinic angles with no cell", {"7", "3", "4", "5", "10", "170", "10", "1", "1", "1", "1"},
+       {"7", "3", "4", "5", "80", "95", "100", "1", "1", "1", "1"}},
+      {"triclinic, no cell, planes", {"7", "3", "4", "5", "10", "170", "10", "2", "1", "0", "0", "0", "0", "1"},
+       {"7", "3", "4", "5", "80", "95", "100", "2", "1", "0", "0", "0", "0", "1"}},
+      {"triclinic, no cell, zones", {"7", "3", "4", "5", "120", "120", "120", "3", "1", "1", "0", "1", "0", "1"},
+       {"7", "3", "4", "5", "80", "95", "100", "3", "1", "1", "0", "1", "0", "1"}},
+  };
+  for (const auto& t : cases) {
+    const std::string out = run_to_echo(t.answers, t.why);
+    EXPECT_EQ(course(out), course(run_to_echo(t.ordinary, t.why))) << t.why;
+    EXPECT_EQ(out, run_to_echo(t.answers, t.why)) << t.why << ": not the same every time";
+  }
+}
+
+// Indices at the ends of the 16-bit range in every system and calculation.
+TEST(OddInput, ExtremeIndicesInEverySystem) {
+  for (Answers script : every_script()) {
+    Answers extreme = script;
+    const std::size_t first_index = extreme.size() - (extreme[extreme.size() - 4] == "1" ? 3 : 6);
+    const char* values[] = {"32767", "-32768", "-32767", "-32768", "32767", "32767"};
+    for (std::size_t i = first_index, v = 0; i < extreme.size(); ++i, ++v) extreme[i] = values[v];
+    const std::string why = name(extreme);
+    EXPECT_EQ(course(run_to_echo(extreme, why)), course(run_to_echo(script, why))) << why;
+  }
+}
+
+// A code outside 1 to 7 asks for no cell; the calculation then has no system.
+TEST(OddInput, UnknownSystemWithEachChoice) {
+  for (const char* code : {"0", "8", "x"}) {
+    EXPECT_EQ(run_xtalcalc(std::string(code) + "\n1\n1\n1\n0\n").out,
+              head + menu + plane + "\nthe d spacing is: nan Angstroms\n" + no_cell) << code;
+    EXPECT_EQ(run_xtalcalc(std::string(code) + "\n2\n1\n0\n0\n0\n1\n0\n").out,
+              head + menu + planes + "\nThe angle between 100 and 010 is: nanradians,\n or nan degrees.\n" + no_cell)
+        << code;
+    EXPECT_EQ(run_xtalcalc(std::string(code) + "\n3\n1\n0\n0\n0\n1\n0\n").out,
+              head + menu + zones + "\nThe angle between 100 and 010 is: nanradians,\n or nan degrees.\n" + no_cell)
+        << code;
+    EXPECT_EQ(run_xtalcalc(std::string(code) + "\n4\n").out, head + menu + no_cell) << code;
+  }
+}
+
+}  // namespace
