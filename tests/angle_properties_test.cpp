@@ -20,10 +20,6 @@ struct Calculation {
   AngleFn fn;
 };
 
-struct SystemCell {
-  char system;
-  Cell cell;
-};
 // One cell of each non-cubic system but the rhombohedral, with every angle its
 // system implies exactly.
 const SystemCell cells[] = {

@@ -79,10 +79,6 @@ TEST(Spacing, KnownValues) {
 }
 
 // One cell of each system, with every angle its system implies exactly.
-struct SystemCell {
-  char system;
-  Cell cell;
-};
 const SystemCell cells[] = {
     {'1', {3.7, 3.7, 3.7, pi / 2, pi / 2, pi / 2}},
     {'2', {3.7, 3.7, 6.1, pi / 2, pi / 2, pi / 2}},

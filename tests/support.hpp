@@ -25,6 +25,12 @@ struct Cell {
   double a, b, c, alpha, beta, gamma;
 };
 
+// A cell of one crystal system, with the system's menu character.
+struct SystemCell {
+  char system;
+  Cell cell;
+};
+
 }  // namespace test
 
 #endif

@@ -1,0 +1,149 @@
+// The cost of each calculation, per crystal system, on a new cell every call,
+// side by side with gemmi computing the same result from a new UnitCell; and
+// of a whole dialogue run over string streams.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue.hpp"
+#include "lattice.hpp"
+#ifdef XTALCALC_HAVE_GEMMI
+#include <gemmi/unitcell.hpp>
+#endif
+
+namespace {
+
+using i16 = std::int16_t;
+constexpr double pi = 3.14159265358979323846;
+
+// One call's arguments: the cell in radians as the program passes it, the
+// same cell in degrees as gemmi takes it (with the exact 90 and 120 that the
+// system implies), and two index triples.
+struct Input {
+  double a, b, c, alpha, beta, gamma;
+  double alpha_deg, beta_deg, gamma_deg;
+  i16 p[3], q[3];
+};
+
+// A pool of random inputs, cycled through so that no call can be folded or
+// its cell kept from the call before.
+constexpr std::size_t pool_size = 1024;  // a power of two: the next input is a mask away
+std::vector<Input> inputs(char system) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> edge(2, 30), angle(60, 120);
+  std::uniform_int_distribution<int> index(-9, 9);
+  std::vector<Input> pool(pool_size);
+  for (Input& x : pool) {
+    x.a = edge(rng), x.b = edge(rng), x.c = edge(rng);
+    double al = 90, be = 90, ga = 90;
+    if (system == '1') x.b = x.c = x.a;
+    if (system == '2' || system == '4') x.b = x.a;
+    if (system == '4') ga = 120;
+    if (system == '5') x.b = x.c = x.a, al = be = ga = angle(rng);
+    if (system == '6') be = angle(rng);
+    if (system == '7')
+      do al = angle(rng), be = angle(rng), ga = angle(rng);
+      while (std::fabs(al - be) + ga > 200 || al + be + ga > 330);
+    x.alpha_deg = al, x.beta_deg = be, x.gamma_deg = ga;
+    x.alpha = al * pi / 180, x.beta = be * pi / 180, x.gamma = ga * pi / 180;
+    for (int i = 0; i < 3; ++i) x.p[i] = i16(index(rng)), x.q[i] = i16(index(rng));
+    x.p[0] |= 1, x.q[1] |= 1;  // never the triple 0 0 0
+  }
+  return pool;
+}
+
+template <class Calculation>
+void cycle(benchmark::State& state, char system, Calculation calculation) {
+  const std::vector<Input> pool = inputs(system);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    const Input& x = pool[n++ & (pool_size - 1)];
+    benchmark::DoNotOptimize(calculation(x, system));
+  }
+}
+
+double spacing(const Input& x, char system) {
+  return lattice::spacing(x.a, x.b, x.c, x.alpha, x.beta, x.gamma, x.p[0], x.p[1], x.p[2], system);
+}
+double planar_angle(const Input& x, char system) {
+  return lattice::planar_angle(x.a, x.b, x.c, x.alpha, x.beta, x.gamma, x.p[0], x.p[1], x.p[2], x.q[0], x.q[1],
+                               x.q[2], system);
+}
+double zonal_angle(const Input& x, char system) {
+  return lattice::zonal_angle(x.a, x.b, x.c, x.alpha, x.beta, x.gamma, x.p[0], x.p[1], x.p[2], x.q[0], x.q[1],
+                              x.q[2], system);
+}
+
+#ifdef XTALCALC_HAVE_GEMMI
+gemmi::UnitCell unit_cell(const Input& x) {
+  return gemmi::UnitCell(x.a, x.b, x.c, x.alpha_deg, x.beta_deg, x.gamma_deg);
+}
+double angle(const gemmi::Vec3& u, const gemmi::Vec3& v) { return std::acos(u.dot(v) / (u.length() * v.length())); }
+double gemmi_spacing(const Input& x, char) { return unit_cell(x).calculate_d({{x.p[0], x.p[1], x.p[2]}}); }
+double gemmi_planar_angle(const Input& x, char) {
+  const gemmi::UnitCell u = unit_cell(x);
+  const gemmi::Mat33 f = u.frac.mat.transpose();
+  return angle(f.multiply(gemmi::Vec3(x.p[0], x.p[1], x.p[2])), f.multiply(gemmi::Vec3(x.q[0], x.q[1], x.q[2])));
+}
+double gemmi_zonal_angle(const Input& x, char) {
+  const gemmi::UnitCell u = unit_cell(x);
+  return angle(u.orth.mat.multiply(gemmi::Vec3(x.p[0], x.p[1], x.p[2])),
+               u.orth.mat.multiply(gemmi::Vec3(x.q[0], x.q[1], x.q[2])));
+}
+#endif
+
+void whole_dialogue(benchmark::State& state) {
+  for (auto _ : state) {
+    std::istringstream in("1\n4\n1\n1\n1\n0\n");
+    std::ostringstream out;
+    xtalcalc::run_dialogue(in, out);
+    benchmark::DoNotOptimize(out.str().size());
+  }
+}
+
+const struct {
+  char code;
+  const char* name;
+} systems[] = {{'1', "cubic"}, {'2', "tetragonal"}, {'3', "orthorhombic"}, {'4', "hexagonal"},
+               {'5', "rhombohedral"}, {'6', "monoclinic"}, {'7', "triclinic"}};
+
+using CalculationFn = double (*)(const Input&, char);
+
+void add(const std::string& calculation, const char* side, const char* system_name, char system, CalculationFn fn) {
+  benchmark::RegisterBenchmark((calculation + "/" + system_name + "/" + side).c_str(),
+                               [=](benchmark::State& state) { cycle(state, system, fn); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const struct {
+    const char* name;
+    CalculationFn ours, gemmi;
+  } calculations[] = {
+#ifdef XTALCALC_HAVE_GEMMI
+      {"spacing", spacing, gemmi_spacing},
+      {"planar_angle", planar_angle, gemmi_planar_angle},
+      {"zonal_angle", zonal_angle, gemmi_zonal_angle},
+#else
+      {"spacing", spacing, nullptr},
+      {"planar_angle", planar_angle, nullptr},
+      {"zonal_angle", zonal_angle, nullptr},
+#endif
+  };
+  for (const auto& calculation : calculations)
+    for (const auto& s : systems) {
+      if (calculation.name != std::string("spacing") && s.code == '5') continue;  // 999, nothing computed
+      add(calculation.name, "xtalcalc", s.name, s.code, calculation.ours);
+      if (calculation.gemmi) add(calculation.name, "gemmi", s.name, s.code, calculation.gemmi);
+    }
+  benchmark::RegisterBenchmark("dialogue/cubic_example", whole_dialogue);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
