@@ -10,15 +10,17 @@ namespace {
 
 using i16 = std::int16_t;
 
-// The angles that a crystal system implies, and the conversions of angles,
-// with the constants as the program has always used them.
+// The angles that a crystal system implies, and the conversions of angles.
+// The results depend on these rounded values of pi/2, 2pi/3 and pi: they are
+// the program's own, not full precision.
 constexpr double right_angle = 1.570796;
 constexpr double hexagonal_gamma = 2.094395;
 double radians(double degrees) { return (degrees * 3.141593) / 180; }
 double degrees(double radians) { return (180 * radians) / 3.141592654; }
 
-// Writes the prompt and reads one answer. After a failed read the stream
-// stays failed and `value` keeps its zero.
+// Writes the prompt and reads one answer. A failed read gives 0 (a number out
+// of range, the nearest value of the type) and leaves the stream failed, so
+// that every later read fails at once and gives 0 too.
 template <class T>
 T ask(std::istream& in, std::ostream& out, const char* prompt) {
   out << prompt;
