@@ -4,14 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace test {
 
 using i16 = std::int16_t;
 
 constexpr double pi = 3.14159265358979323846;
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // A closed formula evaluated in a few dozen roundings stays well within this
 // of the exact value; a wrong operator or term is off by far more.
