@@ -86,6 +86,7 @@ struct BadItem {
 const std::string max_double = "1.7976931348623157e308";
 const BadItem bad_items[] = {
     {"letter", "x", {"0", true}, {"0", true}},
+    {"the word inf", "inf", {"0", true}, {"0", true}},
     {"lone sign", "-", {"0", true}, {"0", true}},
     {"lone point", ".", {"0", true}, {"0", true}},
     {"hex prefix without digits", "0x", {"0", true}, {"0", true}},
