@@ -46,9 +46,9 @@ std::vector<Input> inputs(char system) {
     if (system == '4') ga = 120;
     if (system == '5') x.b = x.c = x.a, al = be = ga = angle(rng);
     if (system == '6') be = angle(rng);
-    if (system == '7')
+    if (system == '7')  // angles of 60 to 120 degrees make a cell unless they sum to near 360
       do al = angle(rng), be = angle(rng), ga = angle(rng);
-      while (std::fabs(al - be) + ga > 200 || al + be + ga > 330);
+      while (al + be + ga > 330);
     x.alpha_deg = al, x.beta_deg = be, x.gamma_deg = ga;
     x.alpha = al * pi / 180, x.beta = be * pi / 180, x.gamma = ga * pi / 180;
     for (int i = 0; i < 3; ++i) x.p[i] = i16(index(rng)), x.q[i] = i16(index(rng));

@@ -167,9 +167,11 @@ TEST(OddInput, DegenerateCellsAndIndices) {
 
 // Indices at the ends of the 16-bit range in every system and calculation.
 TEST(OddInput, ExtremeIndicesInEverySystem) {
-  for (Answers script : every_script()) {
+  for (const Answers& script : every_script()) {
     Answers extreme = script;
-    const std::size_t first_index = extreme.size() - (extreme[extreme.size() - 4] == "1" ? 3 : 6);
+    // The scripts end with choice 1 and three indices, or choice 2 or 3 and six.
+    const bool spacing = extreme[extreme.size() - 4] == "1";
+    const std::size_t first_index = extreme.size() - (spacing ? 3 : 6);
     const char* values[] = {"32767", "-32768", "-32767", "-32768", "32767", "32767"};
     for (std::size_t i = first_index, v = 0; i < extreme.size(); ++i, ++v) extreme[i] = values[v];
     const std::string why = name(extreme);
