@@ -1,6 +1,7 @@
 // Whole runs of the built program on answers that are cut short, malformed or
 // degenerate: every run must take its fixed course and end with the echo of
-// the cell and exit status 0.
+// the cell, and its exit status tell whether the answers were read (2 when
+// not) and gave a result (1 when not).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -21,13 +22,15 @@ std::string joined(const Answers& answers) {
   return text;
 }
 
-// A whole run checked for how every run must end; its output is returned.
-std::string run_to_echo(const Answers& answers, const std::string& why) {
+// A whole run checked for how every run must end: the echo of the cell, a
+// status of 0, 1 or 2, and a diagnostic exactly when it is not 0.
+Outcome run_to_echo(const Answers& answers, const std::string& why) {
   const Outcome run = run_xtalcalc(joined(answers));
-  EXPECT_EQ(run.status, 0) << why;
   EXPECT_EQ(run.out.compare(0, head.size(), head), 0) << why;
   EXPECT_TRUE(ends_with_echo(run.out)) << why << "\n" << run.out;
-  return run.out;
+  EXPECT_TRUE(run.status >= 0 && run.status <= 2) << why << ": status " << run.status;
+  EXPECT_EQ(run.err.empty(), run.status == 0) << why << ": " << run.err;
+  return run;
 }
 
 // One answer script for every system and choice.
@@ -59,20 +62,29 @@ std::string name(const Answers& answers) {
 }
 
 // Input that ends early stops the reading: the run goes on as if every
-// answer left were 0.
+// answer left were 0, and says which answer is missing.
 TEST(OddInput, EndOfInputAfterEveryAnswer) {
-  for (const Answers& script : every_script())
+  for (const Answers& script : every_script()) {
+    // The rhombohedral cell asks for no indices for choices 2 and 3.
+    const std::size_t asked = script[0] == "5" && script[3] != "1" ? 4 : script.size();
     for (std::size_t n = 0; n <= script.size(); ++n) {
       const Answers given(script.begin(), script.begin() + long(n));
       Answers zeros = given;
       zeros.resize(script.size(), "0");
       const std::string why = "after \"" + name(given) + "\" of \"" + name(script) + "\"";
-      EXPECT_EQ(run_to_echo(given, why), run_to_echo(zeros, why)) << why;
+      const Outcome cut = run_to_echo(given, why);
+      EXPECT_EQ(cut.out, run_to_echo(zeros, why).out) << why;
+      if (n < asked) {
+        EXPECT_EQ(cut.status, 2) << why;
+        EXPECT_NE(cut.err.find("is missing: the input ended"), std::string::npos) << why << ": " << cut.err;
+      }
     }
+  }
 }
 
 // How an odd item is taken at a question that wants a real number or an
-// integer, and whether reading stops there (every later answer then reads 0).
+// integer, and whether reading stops there (every later answer then reads 0,
+// and the run ends with status 2).
 struct Reading {
   std::string as;
   bool stops;
@@ -120,7 +132,9 @@ TEST(OddInput, BadItemAtEveryQuestion) {
           for (std::size_t j = i + 1; j < expected.size(); ++j) expected[j] = "0";
         const std::string why = std::string(bad.why) + " as answer " + std::to_string(i) + " of \"" +
                                 name(script.answers) + "\"";
-        EXPECT_EQ(run_to_echo(given, why), run_to_echo(expected, why)) << why;
+        const Outcome odd = run_to_echo(given, why), read = run_to_echo(expected, why);
+        EXPECT_EQ(odd.out, read.out) << why;
+        EXPECT_EQ(odd.status, reading.stops ? 2 : read.status) << why;
       }
 }
 
@@ -132,7 +146,8 @@ std::string course(const std::string& out) {
 }
 
 // Cells and indices the formulas cannot take: whatever values they show, the
-// run takes the course of an ordinary one and shows the same every time.
+// run takes the course of an ordinary one, shows the same every time, and
+// ends with status 1.
 TEST(OddInput, DegenerateCellsAndIndices) {
   const struct {
     const char* why;
@@ -159,9 +174,11 @@ TEST(OddInput, DegenerateCellsAndIndices) {
        {"7", "3", "4", "5", "80", "95", "100", "3", "1", "1", "0", "1", "0", "1"}},
   };
   for (const auto& t : cases) {
-    const std::string out = run_to_echo(t.answers, t.why);
-    EXPECT_EQ(course(out), course(run_to_echo(t.ordinary, t.why))) << t.why;
-    EXPECT_EQ(out, run_to_echo(t.answers, t.why)) << t.why << ": not the same every time";
+    const Outcome run = run_to_echo(t.answers, t.why), ordinary = run_to_echo(t.ordinary, t.why);
+    EXPECT_EQ(course(run.out), course(ordinary.out)) << t.why;
+    EXPECT_EQ(run.out, run_to_echo(t.answers, t.why).out) << t.why << ": not the same every time";
+    EXPECT_EQ(run.status, 1) << t.why;
+    EXPECT_EQ(ordinary.status, 0) << t.why;
   }
 }
 
@@ -175,13 +192,16 @@ TEST(OddInput, ExtremeIndicesInEverySystem) {
     const char* values[] = {"32767", "-32768", "-32767", "-32768", "32767", "32767"};
     for (std::size_t i = first_index, v = 0; i < extreme.size(); ++i, ++v) extreme[i] = values[v];
     const std::string why = name(extreme);
-    EXPECT_EQ(course(run_to_echo(extreme, why)), course(run_to_echo(script, why))) << why;
+    const Outcome run = run_to_echo(extreme, why), ordinary = run_to_echo(script, why);
+    EXPECT_EQ(course(run.out), course(ordinary.out)) << why;
+    EXPECT_EQ(run.status, ordinary.status) << why << ": " << run.err;
   }
 }
 
 // A code outside 1 to 7 asks for no cell; the calculation then has no system.
 TEST(OddInput, UnknownSystemWithEachChoice) {
   for (const char* code : {"0", "8", "x"}) {
+    EXPECT_EQ(run_xtalcalc(std::string(code) + "\n1\n1\n1\n0\n").status, 1) << code;
     EXPECT_EQ(run_xtalcalc(std::string(code) + "\n1\n1\n1\n0\n").out,
               head + menu + plane + "\nthe d spacing is: nan Angstroms\n" + no_cell) << code;
     EXPECT_EQ(run_xtalcalc(std::string(code) + "\n2\n1\n0\n0\n0\n1\n0\n").out,

@@ -1,6 +1,10 @@
 #include "dialogue.hpp"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <type_traits>
 
 #include "lattice.hpp"
 
@@ -15,36 +19,133 @@ using i16 = std::int16_t;
 // the program's own, not full precision.
 constexpr double right_angle = 1.570796;
 constexpr double hexagonal_gamma = 2.094395;
-double radians(double degrees) { return (degrees * 3.141593) / 180; }
-double degrees(double radians) { return (180 * radians) / 3.141592654; }
+double radians(double deg) { return (deg * 3.141593) / 180; }
+double degrees(double rad) { return (180 * rad) / 3.141592654; }
 
-// Writes the prompt and reads one answer. A failed read gives 0 (a number out
-// of range, the nearest value of the type) and leaves the stream failed, so
-// that every later read fails at once and gives 0 too.
+// A computed value as the stream writes a double, but for what libraries
+// write differently: NaN is always "nan" (not "-nan"), infinity "inf".
+struct Value {
+  double x;
+};
+std::ostream& operator<<(std::ostream& out, Value v) {
+  if (std::isnan(v.x)) return out << "nan";
+  if (std::isinf(v.x)) return out << (v.x < 0 ? "-inf" : "inf");
+  return out << v.x;
+}
+
+std::string text(double x) {
+  std::ostringstream s;
+  s << Value{x};
+  return s.str();
+}
+
+// Something the user typed, quoted for a diagnostic: one line, printable
+// characters only, and not too long.
+std::string quoted(const std::string& typed) {
+  constexpr std::size_t longest = 40;
+  std::string shown;
+  for (const unsigned char c : typed.substr(0, longest)) {
+    if (c >= 0x20 && c < 0x7f) {
+      shown += char(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(c));
+      shown += hex;
+    }
+  }
+  return "'" + shown + (typed.size() > longest ? "'..." : "'");
+}
+
+// A question: its prompt, and its name in a diagnostic.
+struct Question {
+  const char* prompt;
+  const char* name;
+};
+
+// One run's streams and how it is going.
+struct Run {
+  std::istream& in;
+  std::ostream& out;
+  Outcome outcome;
+  const char* last = nullptr;  // the question whose answer was read last
+};
+
+// Writes the prompt and reads one answer. The first answer that cannot be
+// read fails the run with status 2: the input ended, the answer is not a
+// number of its kind, or it lies beyond the range of its type (and reads as
+// the nearest value of the type). The stream then stays failed, so that every
+// later read gives 0 at once.
 template <class T>
-T ask(std::istream& in, std::ostream& out, const char* prompt) {
-  out << prompt;
+T ask(Run& run, const Question& q) {
+  run.out << q.prompt << std::flush;
   T value{};
-  in >> value;
+  if (!run.in) return value;
+  run.last = q.name;
+  const std::string answer = std::string("the answer to ") + q.name;
+  if ((run.in >> std::ws).eof()) {
+    run.in.setstate(std::ios_base::failbit);
+    run.outcome.fail(2, answer + " is missing: the input ended");
+    return value;
+  }
+  run.in >> value;
+  if constexpr (std::is_same_v<T, double>) {
+    if (run.in.fail())
+      run.outcome.fail(2, answer + (value == 0 ? " is not a number" : " is out of range"));
+    else if (!std::isfinite(value))
+      run.outcome.fail(2, answer + " is not a finite number");
+  } else if constexpr (std::is_same_v<T, i16>) {
+    if (run.in.fail())
+      run.outcome.fail(2, answer + (value == 0 ? " is not an integer" : " is out of range (-32768 to 32767)"));
+  }
   return value;
+}
+
+// The rest of the line of the last answer read must be blank. Only that line
+// is read, and it has come in with the answer, so this never waits for input.
+void check_line_end(Run& run) {
+  if (!run.in || run.in.eof() || run.last == nullptr) return;
+  std::string rest;
+  std::streambuf& buf = *run.in.rdbuf();
+  using traits = std::char_traits<char>;
+  for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc())
+    rest += traits::to_char_type(c);
+  const char* const blank = " \t\r\v\f";
+  const std::size_t first = rest.find_first_not_of(blank);
+  if (first != std::string::npos)
+    run.outcome.fail(2, std::string("answers left over on the line of ") + run.last + ": " +
+                            quoted(rest.substr(first, rest.find_last_not_of(blank) + 1 - first)));
 }
 
 struct Cell {
   double a = 0, b = 0, c = 0, alpha = 0, beta = 0, gamma = 0;  // edges in Angstrom, angles in radians
 };
 
+constexpr Question ask_a = {"\nInput value for 'a' cell parameter:", "'a'"};
+constexpr Question ask_b = {"\nInput value for 'b' cell parameter:", "'b'"};
+constexpr Question ask_c = {"\nInput value for 'c' cell parameter:", "'c'"};
+constexpr Question ask_alpha = {"\nInput value for 'alpha' in degrees:", "'alpha'"};
+constexpr Question ask_beta = {"\nInput value for 'beta' in degrees:", "'beta'"};
+constexpr Question ask_gamma = {"\nInput value for 'gamma' in degrees:", "'gamma'"};
+
 // Asks for the parameters that the crystal system leaves free, each angle in
 // degrees and converted as soon as it is read, then sets the implied ones.
-// An unknown system asks for nothing and leaves the cell at zero.
-Cell enter_cell(std::istream& in, std::ostream& out, char system) {
-  auto length = [&](const char* prompt) { return ask<double>(in, out, prompt); };
-  auto angle = [&](const char* prompt) { return radians(ask<double>(in, out, prompt)); };
-  const char* const ask_a = "\nInput value for 'a' cell parameter:";
-  const char* const ask_b = "\nInput value for 'b' cell parameter:";
-  const char* const ask_c = "\nInput value for 'c' cell parameter:";
-  const char* const ask_alpha = "\nInput value for 'alpha' in degrees:";
-  const char* const ask_beta = "\nInput value for 'beta' in degrees:";
-  const char* const ask_gamma = "\nInput value for 'gamma' in degrees:";
+// An unknown system asks for nothing and leaves the cell at zero. Edges must
+// be positive, angles between 0 and 180 degrees (a rhombohedral one below
+// 120), and the angles must admit a cell.
+Cell enter_cell(Run& run, char system) {
+  auto length = [&](const Question& q) {
+    const double x = ask<double>(run, q);
+    if (!(x > 0)) run.outcome.fail(1, std::string("the edge ") + q.name + " = " + text(x) + " is not positive");
+    return x;
+  };
+  const double widest = system == '5' ? 120 : 180;
+  auto angle = [&](const Question& q) {
+    const double x = ask<double>(run, q);
+    if (!(x > 0 && x < widest))
+      run.outcome.fail(1, std::string("the angle ") + q.name + " = " + text(x) + " degrees is not between 0 and " +
+                              text(widest) + (system == '5' ? ", as a rhombohedral cell needs" : ""));
+    return radians(x);
+  };
 
   Cell cell;
   switch (system) {
@@ -93,55 +194,75 @@ Cell enter_cell(std::istream& in, std::ostream& out, char system) {
       cell.gamma = angle(ask_gamma);
       break;
   }
+  if (!lattice::cell_exists(cell.alpha, cell.beta, cell.gamma, system))
+    run.outcome.fail(1, system == '5' ? "the angle 'alpha' admits no rhombohedral cell"
+                                      : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
   return cell;
+}
+
+// Reads an index triple; the triple 0 0 0 names no plane and no direction.
+void ask_triple(Run& run, const Question (&questions)[3], i16 (&triple)[3]) {
+  for (int i = 0; i < 3; ++i) triple[i] = ask<i16>(run, questions[i]);
+  if (triple[0] == 0 && triple[1] == 0 && triple[2] == 0)
+    run.outcome.fail(1, std::string("the indices ") + questions[0].name + ", " + questions[1].name + ", " +
+                            questions[2].name + " are 0 0 0");
+}
+
+void check_result(Run& run, double x, const char* what) {
+  if (!std::isfinite(x)) run.outcome.fail(1, std::string(what) + " is not a finite number");
 }
 
 // The texts of the two angle dialogues, which otherwise run the same course.
 struct PairTexts {
   const char* heading1;
-  const char* prompts1[3];
+  Question first[3];
   const char* heading2;
-  const char* prompts2[3];
+  Question second[3];
 };
 
 constexpr PairTexts plane_pair = {
-    "\nInput h, k, l of plane 1.", {"\nh1:", "\nk1:", "\nl1:"},
-    "\nInput h, k, l of plane 2.", {"\nh2:", "\nk2:", "\nl2:"}};
+    "\nInput h, k, l of plane 1.", {{"\nh1:", "'h1'"}, {"\nk1:", "'k1'"}, {"\nl1:", "'l1'"}},
+    "\nInput h, k, l of plane 2.", {{"\nh2:", "'h2'"}, {"\nk2:", "'k2'"}, {"\nl2:", "'l2'"}}};
 constexpr PairTexts zone_pair = {
-    "\nInput u, v, w of zone 1.", {"\nu1:", "\nv1:", "\nw1:"},
-    "\nInput u, v, w of plane 2.", {"\nu2:", "\nv2:", "\nw2:"}};
+    "\nInput u, v, w of zone 1.", {{"\nu1:", "'u1'"}, {"\nv1:", "'v1'"}, {"\nw1:", "'w1'"}},
+    "\nInput u, v, w of plane 2.", {{"\nu2:", "'u2'"}, {"\nv2:", "'v2'"}, {"\nw2:", "'w2'"}}};
 
 using AngleFn = double (*)(double, double, double, double, double, double,
                            i16, i16, i16, i16, i16, i16, char);
 
 // Choices 2 and 3: the rhombohedral cell is refused; otherwise two index
 // triples are read and the angle between them reported in radians and degrees.
-void angle_pair(std::istream& in, std::ostream& out, const Cell& cell, char system,
-                const PairTexts& texts, AngleFn angle_between) {
+void angle_pair(Run& run, const Cell& cell, char system, const PairTexts& texts, AngleFn angle_between) {
   if (system == '5') {
-    out << " Please convert to hexagonal indices and use "
-        << "the hexagonal system\n for this calculation.\n";
+    run.out << " Please convert to hexagonal indices and use "
+            << "the hexagonal system\n for this calculation.\n";
+    run.outcome.fail(1, "the rhombohedral system has no angle formulas: "
+                        "enter the crystal on hexagonal axes (system 4)");
     return;
   }
   i16 first[3], second[3];
-  out << texts.heading1;
-  for (int i = 0; i < 3; ++i) first[i] = ask<i16>(in, out, texts.prompts1[i]);
-  out << texts.heading2;
-  for (int i = 0; i < 3; ++i) second[i] = ask<i16>(in, out, texts.prompts2[i]);
+  run.out << texts.heading1;
+  ask_triple(run, texts.first, first);
+  run.out << texts.heading2;
+  ask_triple(run, texts.second, second);
 
   const double angle = angle_between(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
                                      first[0], first[1], first[2],
                                      second[0], second[1], second[2], system);
-  out << "\nThe angle between " << first[0] << first[1] << first[2]
-      << " and " << second[0] << second[1] << second[2]
-      << " is: " << angle << "radians,\n or " << degrees(angle) << " degrees.\n";
+  check_result(run, angle, "the angle");
+  run.out << "\nThe angle between " << first[0] << first[1] << first[2]
+          << " and " << second[0] << second[1] << second[2]
+          << " is: " << Value{angle} << "radians,\n or " << Value{degrees(angle)} << " degrees.\n";
 }
+
+constexpr Question plane[3] = {{"\nh:", "'h'"}, {"\nk:", "'k'"}, {"\nl:", "'l'"}};
 
 }  // namespace
 
-void run_dialogue(std::istream& in, std::ostream& out) {
+Outcome run_dialogue(std::istream& in, std::ostream& out) {
   in.tie(&out);
   in.unsetf(std::ios_base::basefield);  // integers as literals: 010 is 8, 0x10 is 16
+  Run run{in, out, {}};
 
   out << "A program to calculate the spacing between the" << std::endl
       << "crystallographic (hkl) planes, angle between planes," << std::endl
@@ -154,33 +275,40 @@ void run_dialogue(std::istream& in, std::ostream& out) {
       << "\t(5) Rhombohedral\n"
       << "\t(6) Monoclinic\n"
       << "\t(7) Triclinic";
-  const char system = ask<char>(in, out, "\nInput number (1-7):");
+  const char system = ask<char>(run, {"\nInput number (1-7):", "the crystal-system menu"});
+  if (system < '1' || system > '7')
+    run.outcome.fail(1, "the crystal system " + quoted(std::string(1, system)) + " is not one of 1 to 7");
 
-  const Cell cell = enter_cell(in, out, system);
+  const Cell cell = enter_cell(run, system);
 
   out << "\nDo you want to find:"
       << "\n\t (1) the inter planar spacing, d"
       << "\n\t (2) the angle between planes (h1 k1 l1) \n\t\t and (h2 l2 k2), or"
       << "\n\t (3) the interzonal angle between zones \n\t\t (u1 v1 w1) and"
       << "(u2 v2 w2)";
-  const i16 choice = ask<i16>(in, out, "\n\nInput (1, 2, 3): ");
+  const i16 choice = ask<i16>(run, {"\n\nInput (1, 2, 3): ", "the calculation menu"});
 
   if (choice == 1) {
     out << "\nInput h, k, l of plane.";
-    const i16 h = ask<i16>(in, out, "\nh:");
-    const i16 k = ask<i16>(in, out, "\nk:");
-    const i16 l = ask<i16>(in, out, "\nl:");
+    i16 hkl[3];
+    ask_triple(run, plane, hkl);
     const double d = lattice::spacing(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
-                                      h, k, l, system);
-    out << "\nthe d spacing is: " << d << " Angstroms\n";
+                                      hkl[0], hkl[1], hkl[2], system);
+    check_result(run, d, "the d spacing");
+    out << "\nthe d spacing is: " << Value{d} << " Angstroms\n";
   } else if (choice == 2) {
-    angle_pair(in, out, cell, system, plane_pair, lattice::planar_angle);
+    angle_pair(run, cell, system, plane_pair, lattice::planar_angle);
   } else if (choice == 3) {
-    angle_pair(in, out, cell, system, zone_pair, lattice::zonal_angle);
+    angle_pair(run, cell, system, zone_pair, lattice::zonal_angle);
+  } else {
+    run.outcome.fail(1, "the calculation " + text(choice) + " is not one of 1, 2 or 3");
   }
 
-  out << "a = " << cell.a << ", b = " << cell.b << ", c = " << cell.c
-      << "\nalpha = " << cell.alpha << ", beta = " << cell.beta << ", gamma = " << cell.gamma;
+  out << "a = " << Value{cell.a} << ", b = " << Value{cell.b} << ", c = " << Value{cell.c}
+      << "\nalpha = " << Value{cell.alpha} << ", beta = " << Value{cell.beta}
+      << ", gamma = " << Value{cell.gamma};
+  check_line_end(run);
+  return run.outcome;
 }
 
 }  // namespace xtalcalc

@@ -5,14 +5,29 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace xtalcalc {
 
+// How a run ended: status 0 when it printed a result, 1 when its answers were
+// read but give none, 2 when they could not be read. For 1 and 2, `problem`
+// says what went wrong and at which question, on one line without a line end.
+struct Outcome {
+  int status = 0;
+  std::string problem;
+
+  // Keeps the first problem of the gravest kind met: 2 before 1.
+  void fail(int grave, std::string what) {
+    if (grave > status) status = grave, problem = std::move(what);
+  }
+};
+
 // Runs the whole dialogue, reading the answers from `in` and writing to `out`.
-// `in` is tied to `out`, so every prompt is flushed before its answer is read.
-// A failed read is not reported: the stream stays failed, the remaining prompts
-// are written without waiting, and the run ends with the echo of the cell.
-void run_dialogue(std::istream& in, std::ostream& out);
+// Every question is asked once and no answer is rejected: the run always ends
+// with the echo of the cell. After the first answer that cannot be read the
+// stream stays failed, the remaining prompts are written without waiting, and
+// every later answer reads 0.
+Outcome run_dialogue(std::istream& in, std::ostream& out);
 
 }  // namespace xtalcalc
 

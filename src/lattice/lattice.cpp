@@ -20,19 +20,35 @@ using i64 = std::int64_t;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// acos of a cosine N / sqrt(Q1·Q2) that rounding may carry just past ±1.
+constexpr double pi = 3.141592653589793;  // the double nearest pi
+
+// The angle between two index triples whose cosine is N / sqrt(Q1·Q2).
 // N, Q1 and Q2 are short sums of rounded products; where the terms partly
 // cancel, as in oblique monoclinic and triclinic cells, their relative error
-// grows with the cancellation: parallel pairs in cells with angles from 5 to
-// 175 degrees land up to some 300 ulps past ±1. A slack of 2^-40 (about 4000
-// ulps) covers that with room to spare and is brought back to ±1, so that
-// parallel pairs give 0 and opposite ones pi. A cosine further out comes from
-// a cell that cannot exist and is left alone: acos gives NaN.
-double angle_from_cosine(double cosine) {
+// grows with the cancellation, and parallel pairs in cells with angles from 5
+// to 175 degrees land up to some 300 ulps past ±1, or just short of it (an
+// angle of 1.5e-8 instead of 0). So parallel triples are told in integers,
+// whatever the metric: their cross product is zero. They get exactly 0, or pi
+// when their scalar product is negative (the metric is positive). Other pairs
+// stayed within ±1 in the same cells; a cosine that rounding still carries past
+// by at most 2^-40 (about 4000 ulps) is brought back to ±1. A cosine further
+// out comes from a cell that cannot exist and is left alone: acos gives NaN.
+// So does the triple 0 0 0, whose cosine is 0/0.
+double angle_from_cosine(double cosine, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
+  const bool zero = (h1 == 0 && k1 == 0 && l1 == 0) || (h2 == 0 && k2 == 0 && l2 == 0);
+  const bool parallel = i64{k1} * l2 == i64{l1} * k2 && i64{l1} * h2 == i64{h1} * l2
+                        && i64{h1} * k2 == i64{k1} * h2;
+  if (parallel && !zero) return i64{h1} * h2 + i64{k1} * k2 + i64{l1} * l2 > 0 ? 0 : pi;
   constexpr double slack = 0x1p-40;
   if (std::fabs(cosine) > 1 && std::fabs(cosine) <= 1 + slack)
     cosine = std::copysign(1.0, cosine);
   return std::acos(cosine);
+}
+
+// 1 - cos²alpha - cos²beta - cos²gamma + 2 cos alpha cos beta cos gamma: the
+// squared volume of the cell with unit edges.
+double unit_volume2(double ca, double cb, double cg) {
+  return 1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0) + 2.0 * ca * cb * cg;
 }
 
 // Cosine between two index triples in the cubic cell, where planes and zone
@@ -45,6 +61,14 @@ double cubic_cosine(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
 }
 
 }  // namespace
+
+bool cell_exists(double alpha, double beta, double gamma, char system) {
+  switch (system) {
+    case '5': return std::cos(alpha) > -0.5;
+    case '7': return unit_volume2(std::cos(alpha), std::cos(beta), std::cos(gamma)) > 0;
+  }
+  return true;
+}
 
 double spacing(double a, double b, double c, double alpha, double beta, double gamma,
                i16 h, i16 k, i16 l, char system) {
@@ -69,6 +93,7 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
       d = std::sqrt(1 / q);
       break;
     case '5': {  // rhombohedral, in the half-angle form
+      if (!cell_exists(alpha, beta, gamma, system)) break;
       const double S = double(i64{h} * h + i64{k} * k + i64{l} * l);
       const double P = double(i64{h} * k + i64{k} * l + i64{l} * h);
       q = ((std::cos(alpha) + 1) * (S - (1 - std::pow(std::tan(0.5 * alpha), 2.0)) * P))
@@ -85,6 +110,7 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
       break;
     }
     case '7': {  // triclinic: 1/d² = T / V²
+      if (!cell_exists(alpha, beta, gamma, system)) break;
       const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
       const double T =
           (ca * cb - cg) * (2.0 * a * b * c * c) * h * k
@@ -93,9 +119,7 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
              + std::pow(std::sin(gamma), 2.0) * (a * a * b * b) * l * l)
           + (cb * cg - ca) * (2.0 * a * a * b * c) * k * l
           + (cg * ca - cb) * (2.0 * a * b * b * c) * l * h;
-      const double V2 = (1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0)
-                         + 2.0 * ca * cb * cg)
-                        * (a * a * b * b * c * c);
+      const double V2 = unit_volume2(ca, cb, cg) * (a * a * b * b * c * c);
       q = (1 / V2) * T;
       d = std::sqrt(1 / q);
       break;
@@ -111,13 +135,13 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
   double phi = nan;
   switch (system) {
     case '1':  // cubic
-      phi = angle_from_cosine(cubic_cosine(h1, k1, l1, h2, k2, l2));
+      phi = angle_from_cosine(cubic_cosine(h1, k1, l1, h2, k2, l2), h1, k1, l1, h2, k2, l2);
       break;
     case '2': {  // tetragonal
       const double Q1 = double(i64{h1} * h1 + i64{k1} * k1) / (a * a) + double(i64{l1} * l1) / (c * c);
       const double Q2 = double(i64{h2} * h2 + i64{k2} * k2) / (a * a) + double(i64{l2} * l2) / (c * c);
       const double N = double(i64{h1} * h2 + i64{k1} * k2) / (a * a) + double(i64{l1} * l2) / (c * c);
-      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2), h1, k1, l1, h2, k2, l2);
       break;
     }
     case '3': {  // orthorhombic
@@ -127,7 +151,7 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
                         + double(i64{l2} * l2) / (c * c);
       const double N = double(i64{h1} * h2) / (a * a) + double(i64{k1} * k2) / (b * b)
                        + double(i64{l1} * l2) / (c * c);
-      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2), h1, k1, l1, h2, k2, l2);
       break;
     }
     case '4': {  // hexagonal, scaled by 3a²/4
@@ -135,7 +159,7 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
                        + 0.75 * a * a * l1 * l2 / (c * c);
       const double Q1 = double(i64{h1} * h1 + i64{k1} * k1 + i64{h1} * k1) + 0.75 * a * a * l1 * l1 / (c * c);
       const double Q2 = double(i64{h2} * h2 + i64{k2} * k2 + i64{h2} * k2) + 0.75 * a * a * l2 * l2 / (c * c);
-      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2), h1, k1, l1, h2, k2, l2);
       break;
     }
     case '5':  // rhombohedral: use hexagonal indices instead
@@ -145,17 +169,18 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       const double s = std::pow(std::sin(beta), 2.0);
       const double Q1 = s * double(i64{k1} * k1) / (b * b) + double(i64{h1} * h1) / (a * a)
                         + double(i64{l1} * l1) / (c * c)
-                        - std::cos(beta) * double((i64{h1} + h1) * l1) / (a * c);
+                        - std::cos(beta) * double(2 * i64{h1} * l1) / (a * c);
       const double Q2 = s * double(i64{k2} * k2) / (b * b) + double(i64{h2} * h2) / (a * a)
                         + double(i64{l2} * l2) / (c * c)
-                        - std::cos(beta) * double((i64{h2} + h2) * l2) / (a * c);
+                        - std::cos(beta) * double(2 * i64{h2} * l2) / (a * c);
       const double N = s * double(i64{k1} * k2) / (b * b) + double(i64{h1} * h2) / (a * a)
                        + double(i64{l1} * l2) / (c * c)
                        - std::cos(beta) * double(i64{l1} * h2 + i64{l2} * h1) / (a * c);
-      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2), h1, k1, l1, h2, k2, l2);
       break;
     }
     case '7': {  // triclinic, scaled by V²: g11 to g23 are V² times the reciprocal metric
+      if (!cell_exists(alpha, beta, gamma, system)) break;
       const double g11 = std::pow(std::sin(alpha), 2.0) * (b * b) * (c * c);
       const double g22 = std::pow(std::sin(beta), 2.0) * (a * a) * (c * c);
       const double g33 = std::pow(std::sin(gamma), 2.0) * (a * a) * (b * b);
@@ -163,16 +188,16 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       const double g13 = a * (b * b) * c * (std::cos(gamma) * std::cos(alpha) - std::cos(beta));
       const double g23 = (a * a) * b * c * (std::cos(beta) * std::cos(gamma) - std::cos(alpha));
       const double Q1 = g11 * double(i64{h1} * h1) + g22 * double(i64{k1} * k1)
-                        + g33 * double(i64{l1} * l1) + g12 * double((i64{h1} + h1) * k1)
-                        + g13 * double((i64{h1} + h1) * l1) + g23 * double((i64{k1} + k1) * l1);
+                        + g33 * double(i64{l1} * l1) + g12 * double(2 * i64{h1} * k1)
+                        + g13 * double(2 * i64{h1} * l1) + g23 * double(2 * i64{k1} * l1);
       const double Q2 = g11 * double(i64{h2} * h2) + g22 * double(i64{k2} * k2)
-                        + g33 * double(i64{l2} * l2) + g12 * double((i64{h2} + h2) * k2)
-                        + g13 * double((i64{h2} + h2) * l2) + g23 * double((i64{k2} + k2) * l2);
+                        + g33 * double(i64{l2} * l2) + g12 * double(2 * i64{h2} * k2)
+                        + g13 * double(2 * i64{h2} * l2) + g23 * double(2 * i64{k2} * l2);
       const double N = g11 * double(i64{h1} * h2) + g22 * double(i64{k1} * k2)
                        + g33 * double(i64{l1} * l2) + g12 * double(i64{k1} * h2 + i64{h1} * k2)
                        + g13 * double(i64{h1} * l2 + i64{l1} * h2)
                        + g23 * double(i64{k1} * l2 + i64{l1} * k2);
-      phi = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)));
+      phi = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)), h1, k1, l1, h2, k2, l2);
       break;
     }
   }
@@ -186,20 +211,20 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
   double rho = nan;
   switch (system) {
     case '1':  // cubic
-      rho = angle_from_cosine(cubic_cosine(u1, v1, w1, u2, v2, w2));
+      rho = angle_from_cosine(cubic_cosine(u1, v1, w1, u2, v2, w2), u1, v1, w1, u2, v2, w2);
       break;
     case '2': {  // tetragonal
       const double N = a * a * double(i64{u1} * u2 + i64{v1} * v2) + c * c * w1 * w2;
       const double Q1 = a * a * double(i64{u1} * u1 + i64{v1} * v1) + c * c * w1 * w1;
       const double Q2 = a * a * double(i64{u2} * u2 + i64{v2} * v2) + c * c * w2 * w2;
-      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2), u1, v1, w1, u2, v2, w2);
       break;
     }
     case '3': {  // orthorhombic
       const double N = a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2;
       const double Q1 = a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1;
       const double Q2 = a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2;
-      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2), u1, v1, w1, u2, v2, w2);
       break;
     }
     case '4': {  // hexagonal, divided through by a²
@@ -207,7 +232,7 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
                        + (c * c) / (a * a) * w1 * w2;
       const double Q1 = double(i64{u1} * u1 + i64{v1} * v1 - i64{u1} * v1) + (c * c) / (a * a) * w1 * w1;
       const double Q2 = double(i64{u2} * u2 + i64{v2} * v2 - i64{u2} * v2) + (c * c) / (a * a) * w2 * w2;
-      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2), u1, v1, w1, u2, v2, w2);
       break;
     }
     case '5':  // rhombohedral: use hexagonal indices instead
@@ -220,10 +245,11 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
                         + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1);
       const double Q2 = 2.0 * a * c * u2 * w2 * std::cos(beta)
                         + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2);
-      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2));
+      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2), u1, v1, w1, u2, v2, w2);
       break;
     }
     case '7': {  // triclinic
+      if (!cell_exists(alpha, beta, gamma, system)) break;
       const double N = b * c * double(i64{v1} * w2 + i64{w1} * v2) * std::cos(alpha)
                        + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2)
                        + a * c * double(i64{w1} * u2 + i64{u1} * w2) * std::cos(beta)
@@ -236,7 +262,7 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
                         + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2)
                         + 2.0 * c * a * w2 * u2 * std::cos(beta)
                         + 2.0 * a * b * u2 * v2 * std::cos(gamma);
-      rho = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)));
+      rho = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)), u1, v1, w1, u2, v2, w2);
       break;
     }
   }

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes as the answers to the dialogue that main runs, and
-// checks that every run ends with the echo of the cell.
+// checks that every run ends with the echo of the cell, with a status of 0, 1
+// or 2, and with one line of diagnostic exactly when the status is not 0.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +13,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
-  xtalcalc::run_dialogue(in, out);
+  const xtalcalc::Outcome outcome = xtalcalc::run_dialogue(in, out);
   const std::string text = out.str();
   if (text.compare(0, test::head.size(), test::head) != 0 || !test::ends_with_echo(text)) std::abort();
+  if (outcome.status < 0 || outcome.status > 2) std::abort();
+  if (outcome.problem.empty() != (outcome.status == 0)) std::abort();
+  if (outcome.problem.find_first_of("\r\n") != std::string::npos) std::abort();
   return 0;
 }

@@ -1,0 +1,136 @@
+// How whole runs end: the exit status, and the one line on standard error
+// that says what went wrong, for every kind of answer that gives no result.
+// The options --help and --version, which run no dialogue.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+#include "transcript.hpp"
+
+namespace {
+
+using namespace test;
+
+// A diagnostic is one line that begins "xtalcalc: ".
+bool one_diagnostic(const std::string& err) {
+  return err.compare(0, 10, "xtalcalc: ") == 0 && err.find('\n') == err.size() - 1;
+}
+
+struct Ending {
+  const char* why;
+  std::string answers;
+  int status;
+  const char* names;  // what the diagnostic must say; nothing for status 0
+};
+
+const Ending endings[] = {
+    // 0: every answer read, a finite result.
+    {"the cubic example", "1 4 1 1 1 0\n", 0, ""},
+    {"line by line, with blanks and carriage returns after the answers", "1\r\n4 \r\n1\n1\n1\t\n0 \r\n", 0, ""},
+    {"no line end after the last answer", "1 4 1 1 1 0", 0, ""},
+    {"lines after the line of the last answer are not read", "1 4 1 1 1 0\nEXTRA\n", 0, ""},
+    {"a crystal system answer of 12.5 is the cubic cell with a = 2.5", "12.5 1 1 1 0\n", 0, ""},
+    // 2: the answers could not be read.
+    {"no input", "", 2, "the answer to the crystal-system menu is missing"},
+    {"input ends before l", "1 4 1 1 1\n", 2, "the answer to 'l' is missing"},
+    {"Ctrl-D after h", "4 4.989 17.062 1 1", 2, "the answer to 'k' is missing"},
+    {"1,0,4 typed at h: k is no integer", "4 4.989 17.062 1 1,0,4\n", 2, "the answer to 'k' is not an integer"},
+    {"4,5 typed at a: b is no number", "3 4,5 6 1 1 1 0\n", 2, "the answer to 'b' is not a number"},
+    {"a letter for the choice", "1 4 x\n", 2, "the answer to the calculation menu is not an integer"},
+    {"an index beyond 16 bits", "1 4 1 40000 1 0\n", 2, "the answer to 'h' is out of range (-32768 to 32767)"},
+    {"an edge beyond a double (the library says how)", "1 1e999 1 1 1 0\n", 2, "the answer to 'a' is "},
+    {"four Miller-Bravais indices: one left over", "4 4.989 17.062 1 1 0 -1 2\n", 2,
+     "answers left over on the line of 'l': '2'"},
+    {"a word left over", "4 4.989 17.062 1 1 0 4 EXTRA\n", 2, "answers left over on the line of 'l': 'EXTRA'"},
+    {"left over after the second plane", "1 4 2 1 0 0 1 1 0 0\n", 2, "left over on the line of 'l2': '0'"},
+    {"left over after a choice off the menu: 2 before 1", "1 4 4 x\n", 2,
+     "left over on the line of the calculation menu: 'x'"},
+    {"input ends after an unknown system: 2 before 1", "8 1 1 1\n", 2, "the answer to 'l' is missing"},
+    {"a fraction for an index, the rest left over", "1 4 1 1 1 0.5\n", 2, "left over on the line of 'l': '.5'"},
+    // 1: read, but no result.
+    {"a crystal system off the menu", "8 1 1 1 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
+    {"a letter for the crystal system", "x 1 1 1 0\n", 1, "the crystal system 'x' is not one of 1 to 7"},
+    {"a choice off the menu", "1 4 4\n", 1, "the calculation 4 is not one of 1, 2 or 3"},
+    {"a negative choice", "1 4 -1\n", 1, "the calculation -1 is not one of 1, 2 or 3"},
+    {"planes of a rhombohedral cell", "5 4 60 2\n", 1, "the rhombohedral system has no angle formulas"},
+    {"zone axes of a rhombohedral cell", "5 4 60 3\n", 1, "the rhombohedral system has no angle formulas"},
+    {"a zero edge", "1 0 1 1 1 0\n", 1, "the edge 'a' = 0 is not positive"},
+    {"a negative edge", "3 3 -4 5 1 1 1 0\n", 1, "the edge 'b' = -4 is not positive"},
+    {"an angle of 0", "6 4 5 6 0 1 1 0 1\n", 1, "the angle 'beta' = 0 degrees is not between 0 and 180"},
+    {"an angle of 180", "7 3 4 5 90 90 180 1 1 0 0\n", 1, "the angle 'gamma' = 180 degrees is not between 0 and 180"},
+    {"a rhombohedral angle of 120", "5 4 120 1 1 1 1\n", 1,
+     "the angle 'alpha' = 120 degrees is not between 0 and 120, as a rhombohedral cell needs"},
+    {"triclinic angles that admit no cell", "7 3 4 5 10 170 10 1 1 1 0\n", 1,
+     "the angles 'alpha', 'beta' and 'gamma' admit no cell"},
+    {"a rhombohedral angle just below 120 whose cosine is below -1/2", "5 4 119.999999 1 1 0 0\n", 1,
+     "the angle 'alpha' admits no rhombohedral cell"},
+    {"the plane 0 0 0", "2 4 6 1 0 0 0\n", 1, "the indices 'h', 'k', 'l' are 0 0 0"},
+    {"the second zone axis 0 0 0", "1 4 3 1 0 0 0 0 0\n", 1, "the indices 'u2', 'v2', 'w2' are 0 0 0"},
+    {"a spacing beyond a double", "3 1e200 1 1 1 1 0 0\n", 1, "the d spacing is not a finite number"},
+    {"the first problem of a kind is the one told", "8 1 0 0 0\n", 1, "the crystal system '8'"},
+};
+
+TEST(ExitStatus, EveryKindOfEnding) {
+  for (const Ending& t : endings) {
+    const Outcome run = run_xtalcalc(t.answers);
+    EXPECT_EQ(run.status, t.status) << t.why << ": " << run.err;
+    EXPECT_TRUE(ends_with_echo(run.out)) << t.why;
+    if (t.status == 0) {
+      EXPECT_EQ(run.err, "") << t.why;
+    } else {
+      EXPECT_TRUE(one_diagnostic(run.err)) << t.why << ": " << run.err;
+      EXPECT_NE(run.err.find(t.names), std::string::npos) << t.why << ": " << run.err;
+    }
+  }
+}
+
+// What a user typed is shown in the diagnostic on one line, printable.
+TEST(ExitStatus, TypedTextShownSafely) {
+  const struct {
+    const char* why;
+    std::string answers;
+    std::string shown;
+  } cases[] = {
+      {"a control character as the crystal system", "\x01 1 1 1 0\n", "the crystal system '\\x01'"},
+      {"bytes left over", "1 4 1 1 1 0 \xc3\xa9\x07\r\n", "on the line of 'l': '\\xC3\\xA9\\x07'"},
+      {"a long left-over is cut short", "1 4 1 1 1 0 " + std::string(1000, '9') + "\n",
+       ": '" + std::string(40, '9') + "'...\n"},
+  };
+  for (const auto& t : cases) {
+    const Outcome run = run_xtalcalc(t.answers);
+    EXPECT_TRUE(one_diagnostic(run.err)) << t.why << ": " << run.err;
+    EXPECT_NE(run.err.find(t.shown), std::string::npos) << t.why << ": " << run.err;
+  }
+}
+
+TEST(Options, HelpVersionAndUnknown) {
+  const Outcome help = run_xtalcalc("1 4 1 1 1 0\n", {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Usage: xtalcalc [--help | --version]\n", 0), 0u) << help.out;
+  for (const char* told : {"standard input", "Exit status: 0", "1 when", "2 when", "man xtalcalc"})
+    EXPECT_NE(help.out.find(told), std::string::npos) << told;
+  EXPECT_EQ(help.out.find(head), std::string::npos) << "--help runs no dialogue";
+
+  const Outcome version = run_xtalcalc("", {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "xtalcalc " XTALCALC_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
+  const struct {
+    std::vector<std::string> args;
+    const char* named;
+  } unknown[] = {{{"--bogus"}, "'--bogus'"}, {{"-h"}, "'-h'"}, {{"--help", "extra"}, "'extra'"},
+                 {{"1"}, "'1'"}, {{""}, "''"}};
+  for (const auto& t : unknown) {
+    const Outcome run = run_xtalcalc("1 4 1 1 1 0\n", t.args);
+    EXPECT_EQ(run.status, 2) << t.named;
+    EXPECT_EQ(run.out, "") << t.named;
+    EXPECT_TRUE(one_diagnostic(run.err)) << run.err;
+    EXPECT_NE(run.err.find("unknown argument " + std::string(t.named)), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
