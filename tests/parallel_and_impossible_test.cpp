@@ -1,0 +1,124 @@
+// Two things that no rounding may blur: parallel and opposite index triples
+// give exactly 0 and pi in every cell, and angles that admit no cell give NaN
+// in every calculation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "lattice.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace test;
+
+using AngleFn = double (*)(double, double, double, double, double, double,
+                           i16, i16, i16, i16, i16, i16, char);
+const struct {
+  const char* name;
+  AngleFn fn;
+} calculations[] = {{"planar_angle", lattice::planar_angle}, {"zonal_angle", lattice::zonal_angle}};
+
+constexpr double deg = pi / 180;
+
+// Cells of every system but the rhombohedral (which has no angles), oblique
+// ones with angles from 5 to 175 degrees: there the terms of the cosine
+// cancel most, and before parallel pairs were told in integers, about 7 in
+// 100 of them came out as a residue of 1.5e-8 or as NaN.
+std::vector<SystemCell> sweep() {
+  std::vector<SystemCell> cells = {{'1', {3.7, 3.7, 3.7, pi / 2, pi / 2, pi / 2}}};
+  for (double c : {0.3, 1.0, 6.1, 40.0}) {
+    cells.push_back({'2', {3.7, 3.7, c, pi / 2, pi / 2, pi / 2}});
+    cells.push_back({'3', {3.7, 5.3, c, pi / 2, pi / 2, pi / 2}});
+    cells.push_back({'4', {3.7, 3.7, c, pi / 2, pi / 2, 2 * pi / 3}});
+  }
+  for (int beta = 5; beta <= 175; beta += 5) cells.push_back({'6', {3.7, 5.3, 6.1, pi / 2, beta * deg, pi / 2}});
+  for (int alpha = 5; alpha <= 175; alpha += 10)
+    for (int beta = 5; beta <= 175; beta += 10)
+      for (int gamma = 5; gamma <= 175; gamma += 10)
+        if (lattice::cell_exists(alpha * deg, beta * deg, gamma * deg, '7'))
+          cells.push_back({'7', {3.7, 5.3, 6.1, alpha * deg, beta * deg, gamma * deg}});
+  return cells;
+}
+
+TEST(ParallelPairs, ExactlyZeroOrPiInEveryCell) {
+  const i16 triples[][3] = {{1, 0, 0}, {0, 0, 1}, {1, 1, 0}, {1, -1, 0}, {-2, -3, -1}, {1, 2, 3},
+                            {7, -4, -2}, {3, 0, 5}, {100, -99, 80}, {-300, 1, 299}};
+  std::vector<std::string> wrong;
+  std::size_t pairs = 0;
+  for (const SystemCell& s : sweep())
+    for (const auto& t : triples)
+      for (int n : {1, 2, 3, 7, 100, -1, -2, -5, -100}) {
+        if (std::abs(n * t[0]) > 32767 || std::abs(n * t[1]) > 32767 || std::abs(n * t[2]) > 32767) continue;
+        const i16 h2 = i16(n * t[0]), k2 = i16(n * t[1]), l2 = i16(n * t[2]);
+        for (const auto& calc : calculations) {
+          const Cell& g = s.cell;
+          const double angle = calc.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t[0], t[1], t[2], h2, k2, l2, s.system);
+          ++pairs;
+          if (angle != (n > 0 ? 0 : pi))
+            wrong.push_back(std::string(calc.name) + " system " + s.system + " angles " +
+                            std::to_string(g.alpha / deg) + " " + std::to_string(g.beta / deg) + " " +
+                            std::to_string(g.gamma / deg) + " (" + std::to_string(t[0]) + " " +
+                            std::to_string(t[1]) + " " + std::to_string(t[2]) + ") times " +
+                            std::to_string(n) + ": " + std::to_string(angle));
+        }
+      }
+  EXPECT_GT(pairs, 100000u);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << pairs << " pairs, the first: " << wrong.front();
+}
+
+// The triple 0 0 0 is parallel to everything and names nothing.
+TEST(ParallelPairs, ZeroTripleIsNaN) {
+  for (const auto& calc : calculations) {
+    EXPECT_TRUE(std::isnan(calc.fn(4, 4, 4, pi / 2, pi / 2, pi / 2, 0, 0, 0, 1, 2, 3, '1'))) << calc.name;
+    EXPECT_TRUE(std::isnan(calc.fn(3, 4, 5, 1.3, 1.9, 1.7, 1, 2, 3, 0, 0, 0, '7'))) << calc.name;
+  }
+}
+
+const struct {
+  const char* why;
+  char system;
+  double alpha, beta, gamma;  // degrees
+  bool exists;
+} existence[] = {
+    {"an ordinary triclinic cell", '7', 80, 95, 100, true},
+    {"alpha + gamma < beta", '7', 10, 170, 10, false},
+    {"three angles of 120 as the program converts them: just past flat", '7', 120 * 3.141593 / pi,
+     120 * 3.141593 / pi, 120 * 3.141593 / pi, false},
+    {"alpha + beta + gamma > 360", '7', 130, 130, 130, false},
+    {"nearly flat, still a cell", '7', 60, 60, 119, true},
+    {"rhombohedral below 120", '5', 119.99, 119.99, 119.99, true},
+    {"rhombohedral at 120 as the program converts it", '5', 120 * 3.141593 / pi, 0, 0, false},
+    {"rhombohedral beyond 120", '5', 150, 0, 0, false},
+    {"the other systems read no angle here", '6', 0, 0, 0, true},
+    {"nor the cubic", '1', 0, 0, 0, true},
+};
+
+TEST(ImpossibleCells, WhichAnglesAdmitACell) {
+  for (const auto& t : existence)
+    EXPECT_EQ(lattice::cell_exists(t.alpha * deg, t.beta * deg, t.gamma * deg, t.system), t.exists) << t.why;
+}
+
+// No cell, no result: NaN from every calculation, parallel pairs included.
+TEST(ImpossibleCells, NaNInEveryCalculation) {
+  for (const auto& t : existence) {
+    if (t.exists) continue;
+    const double alpha = t.alpha * deg;
+    const Cell g = t.system == '5' ? Cell{4, 4, 4, alpha, alpha, alpha} : Cell{3, 4, 5, alpha, t.beta * deg, t.gamma * deg};
+    for (const auto& hkl : {std::vector<i16>{1, 0, 0}, {1, 1, 1}, {1, 2, 3}})
+      EXPECT_TRUE(std::isnan(lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, hkl[0], hkl[1], hkl[2], t.system)))
+          << t.why;
+    if (t.system == '5') continue;  // no angles: 999
+    for (const auto& calc : calculations) {
+      EXPECT_TRUE(std::isnan(calc.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, 1, 0, 0, 0, 0, 1, t.system)))
+          << t.why << " " << calc.name;
+      EXPECT_TRUE(std::isnan(calc.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, 1, 2, 3, 2, 4, 6, t.system)))
+          << t.why << " " << calc.name << ", parallel";
+    }
+  }
+}
+
+}  // namespace
