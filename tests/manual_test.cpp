@@ -1,0 +1,252 @@
+// The worked examples of the manual page, run: each one's answers go to the
+// program, and the lines of output the page quotes must be what it writes.
+//
+// An example is a line "$ echo ANSWERS | xtalcalc" inside .EX and .EE (the
+// echo may be left out, for no answers, and arguments may follow xtalcalc);
+// the lines after it, up to the next "$ " line or .EE, are the output it
+// quotes: whole lines of standard output, one after another. Other lines in
+// an .EX block before its first "$ " line, such as a session as typed, are
+// not run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+using namespace test;
+using Lines = std::vector<std::string>;
+
+struct Example {
+  int line = 0;         // of its "$ " line in the page, from 1
+  std::string command;  // the "$ " line, un-escaped
+  std::string answers;  // what goes to standard input
+  Lines args;
+  Lines quoted;
+};
+
+struct Page {
+  std::vector<Example> examples;
+  Lines errors;  // each with its line number
+};
+
+// The lines of a text, without their line ends ("\n" or "\r\n"). A last line
+// without a line end counts; an empty text has no lines.
+Lines split_lines(const std::string& text) {
+  Lines lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The text of one line of roff as it prints, for the escapes an example may
+// use; any other escape is an error, so that no line is compared mangled.
+bool unescape(const std::string& roff, std::string& text, std::string& error) {
+  static const struct {
+    const char* escape;
+    const char* text;
+  } known[] = {{"\\-", "-"},   {"\\e", "\\"},  {"\\&", ""},    {"\\ ", " "},
+               {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\(ha", "^"}, {"\\(ti", "~"},
+               {"\\fB", ""},   {"\\fI", ""},   {"\\fR", ""},   {"\\fP", ""}};
+  text.clear();
+  for (std::size_t i = 0; i < roff.size();) {
+    if (roff[i] != '\\') {
+      text += roff[i++];
+      continue;
+    }
+    bool found = false;
+    for (const auto& k : known)
+      if (roff.compare(i, std::char_traits<char>::length(k.escape), k.escape) == 0) {
+        text += k.text;
+        i += std::char_traits<char>::length(k.escape);
+        found = true;
+        break;
+      }
+    if (!found) {
+      error = "unknown escape " + roff.substr(i, 4);
+      return false;
+    }
+  }
+  return true;
+}
+
+Lines words(const std::string& text) {
+  std::istringstream in(text);
+  return Lines(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>());
+}
+
+// The examples of a manual page in roff.
+Page parse(const std::string& roff) {
+  static const std::regex command(R"(\$ (?:echo ([-+.0-9A-Za-z ]*) \| )?xtalcalc((?: [-=.0-9A-Za-z]+)*))");
+  Page page;
+  const Lines lines = split_lines(roff);
+  bool in_block = false;
+  Example* example = nullptr;  // the one whose output lines are being read
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    const std::string where = "line " + std::to_string(n + 1) + ": ";
+    const bool request = !line.empty() && (line[0] == '.' || line[0] == '\'');
+    if (request && line.compare(0, 3, ".EX") == 0) {
+      if (in_block) page.errors.push_back(where + ".EX inside .EX");
+      in_block = true;
+      continue;
+    }
+    if (request && line.compare(0, 3, ".EE") == 0) {
+      if (!in_block) page.errors.push_back(where + ".EE without .EX");
+      in_block = false;
+      example = nullptr;
+      continue;
+    }
+    if (!in_block) continue;
+    std::string text, error;
+    if (!unescape(line, text, error)) {
+      page.errors.push_back(where + error);
+      continue;
+    }
+    if (text.compare(0, 2, "$ ") == 0) {
+      std::smatch m;
+      if (!std::regex_match(text, m, command)) {
+        page.errors.push_back(where + "not of the form \"$ echo ANSWERS | xtalcalc\": " + text);
+        example = nullptr;
+        continue;
+      }
+      Example next;
+      next.line = int(n + 1);
+      next.command = text;
+      if (m[1].matched) next.answers = m[1].str() + "\n";
+      next.args = words(m[2].str());
+      page.examples.push_back(next);
+      example = &page.examples.back();
+    } else if (example) {
+      if (request)
+        page.errors.push_back(where + "a request inside the output of an example");
+      else
+        example->quoted.push_back(text);
+    }
+  }
+  if (in_block) page.errors.push_back(".EX without .EE at the end");
+  return page;
+}
+
+// Whether the quoted lines stand in the output as whole lines, one after
+// another.
+bool quotes(const std::string& output, const Lines& quoted) {
+  const Lines lines = split_lines(output);
+  if (quoted.empty() || quoted.size() > lines.size()) return false;
+  for (std::size_t at = 0; at + quoted.size() <= lines.size(); ++at)
+    if (std::equal(quoted.begin(), quoted.end(), lines.begin() + long(at))) return true;
+  return false;
+}
+
+std::string read_file(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string as_text(const Lines& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += "  |" + l + "\n";
+  return text;
+}
+
+TEST(Manual, HasWorkedExamples) {
+  const std::string roff = read_file(XTALCALC_MANUAL);
+  ASSERT_FALSE(roff.empty()) << "cannot read " XTALCALC_MANUAL;
+  const Page page = parse(roff);
+  for (const std::string& e : page.errors) ADD_FAILURE() << XTALCALC_MANUAL ", " << e;
+  // A page whose examples the parser no longer finds must not pass as one
+  // with nothing to check.
+  EXPECT_FALSE(page.examples.empty()) << "no \"$ echo ANSWERS | xtalcalc\" example in " XTALCALC_MANUAL;
+}
+
+TEST(Manual, WorkedExamplesGiveTheOutputQuoted) {
+  for (const Example& e : parse(read_file(XTALCALC_MANUAL)).examples) {
+    const std::string name = "man/xtalcalc.1:" + std::to_string(e.line) + ": `" + e.command + "`";
+    EXPECT_FALSE(e.quoted.empty()) << name << " quotes no output";
+    if (e.quoted.empty()) continue;
+    const Outcome run = run_xtalcalc(e.answers, e.args);
+    EXPECT_EQ(run.status, 0) << name;
+    EXPECT_TRUE(quotes(run.out, e.quoted))
+        << name << " quotes\n" << as_text(e.quoted) << "and the program writes\n" << as_text(split_lines(run.out));
+  }
+}
+
+// The reader itself, on pages made for it: each case is a way it could
+// misread the manual and so check the wrong thing or nothing.
+TEST(Manual, ReadsExamplesAsWritten) {
+  const struct {
+    const char* why;
+    const char* roff;
+    std::vector<Example> examples;  // line, command, answers, args and quoted
+    std::size_t errors;
+  } cases[] = {
+      {"a \"$ \" line in prose is no example", "$ echo 1 | xtalcalc\nd\n", {}, 0},
+      {"a typed session, no \"$ \" line, is not run", ".EX\nh:1\nd = 2\n.EE\n", {}, 0},
+      {"minus signs and backslashes are un-escaped in answers and output",
+       ".EX\n$ echo 7 \\-1 | xtalcalc\nbetween 1\\-10 \\e\\(aqa\\(aq\\&\n.EE\n",
+       {{2, "$ echo 7 -1 | xtalcalc", "7 -1\n", {}, {"between 1-10 \\'a'"}}},
+       0},
+      {"an example ends at the next \"$ \" line, and a leading blank stays",
+       ".EX\n$ echo 1 | xtalcalc\none\n or two\n$ echo 2 | xtalcalc\nthree\n.EE\nprose\n",
+       {{2, "$ echo 1 | xtalcalc", "1\n", {}, {"one", " or two"}},
+        {5, "$ echo 2 | xtalcalc", "2\n", {}, {"three"}}},
+       0},
+      {"Windows line ends are not part of a line", ".EX\r\n$ echo 1 | xtalcalc\r\nd\r\n.EE\r\n",
+       {{2, "$ echo 1 | xtalcalc", "1\n", {}, {"d"}}},
+       0},
+      {"arguments, and no answers without echo", ".EX\n$ xtalcalc \\-\\-version\nxtalcalc 1.0\n.EE\n",
+       {{2, "$ xtalcalc --version", "", {"--version"}, {"xtalcalc 1.0"}}},
+       0},
+      {"an escape it does not know would compare a mangled line",
+       ".EX\n$ echo 1 | xtalcalc\n\\(*a = 1\n.EE\n", {{2, "$ echo 1 | xtalcalc", "1\n", {}, {}}}, 1},
+      {"a command it cannot run as written", ".EX\n$ echo \"1\" | xtalcalc\nd\n.EE\n", {}, 1},
+      {"a block left open would swallow the page", ".EX\n$ echo 1 | xtalcalc\nd\n",
+       {{2, "$ echo 1 | xtalcalc", "1\n", {}, {"d"}}}, 1},
+  };
+  for (const auto& c : cases) {
+    const Page page = parse(c.roff);
+    EXPECT_EQ(page.errors.size(), c.errors) << c.why << "\n" << as_text(page.errors);
+    ASSERT_EQ(page.examples.size(), c.examples.size()) << c.why;
+    for (std::size_t i = 0; i < c.examples.size(); ++i) {
+      const Example &got = page.examples[i], &want = c.examples[i];
+      EXPECT_EQ(got.line, want.line) << c.why;
+      EXPECT_EQ(got.command, want.command) << c.why;
+      EXPECT_EQ(got.answers, want.answers) << c.why;
+      EXPECT_EQ(got.args, want.args) << c.why;
+      EXPECT_EQ(got.quoted, want.quoted) << c.why;
+    }
+  }
+}
+
+TEST(Manual, QuotedLinesMatchWholeLinesInOrder) {
+  const std::string out = "Input h:\nthe d spacing is: 2.82843 Angstroms\na = 4, b = 4\nalpha = 1.5708";
+  const struct {
+    const char* why;
+    Lines quoted;
+    bool found;
+  } cases[] = {
+      {"lines that follow one another", {"the d spacing is: 2.82843 Angstroms", "a = 4, b = 4"}, true},
+      {"the last line, which has no line end", {"alpha = 1.5708"}, true},
+      {"part of a line is not the line: 2.8284 is not 2.82843", {"the d spacing is: 2.8284"}, false},
+      {"lines out of order", {"a = 4, b = 4", "the d spacing is: 2.82843 Angstroms"}, false},
+      {"lines with another between them", {"Input h:", "a = 4, b = 4"}, false},
+      {"quoting nothing checks nothing", {}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quotes(out, c.quoted), c.found) << c.why;
+  EXPECT_TRUE(quotes("x\r\nthe d\r\n", {"the d"})) << "Windows line ends in the output";
+}
+
+}  // namespace
