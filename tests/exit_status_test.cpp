@@ -48,6 +48,10 @@ const Ending endings[] = {
     {"left over after a choice off the menu: 2 before 1", "1 4 4 x\n", 2,
      "left over on the line of the calculation menu: 'x'"},
     {"input ends after an unknown system: 2 before 1", "8 1 1 1\n", 2, "the answer to 'l' is missing"},
+    {"08 is 0 and then the answer 8, so the last answer is left over", "1 4 1 08 1 0\n", 2,
+     "left over on the line of 'l': '0'"},
+    {"a fraction for an index: the rest is the next answer", "1 4 1 1.5 1 0\n", 2,
+     "the answer to 'k' is not an integer"},
     {"a fraction for an index, the rest left over", "1 4 1 1 1 0.5\n", 2, "left over on the line of 'l': '.5'"},
     // 1: read, but no result.
     {"a crystal system off the menu", "8 1 1 1 0\n", 1, "the crystal system '8' is not one of 1 to 7"},

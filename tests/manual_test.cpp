@@ -4,9 +4,11 @@
 // An example is a line "$ echo ANSWERS | xtalcalc" inside .EX and .EE (the
 // echo may be left out, for no answers, and arguments may follow xtalcalc);
 // the lines after it, up to the next "$ " line or .EE, are the output it
-// quotes: whole lines of standard output, one after another. Other lines in
-// an .EX block before its first "$ " line, such as a session as typed, are
-// not run.
+// quotes: whole lines of standard output, one after another, and the lines
+// beginning "xtalcalc: " the whole of standard error. Such a run must exit
+// with a status other than 0, any other with 0; with "; echo $?" after the
+// command, the last line quoted is the status itself. Other lines in an .EX
+// block before its first "$ " line, such as a session as typed, are not run.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,6 +31,7 @@ struct Example {
   std::string answers;  // what goes to standard input
   Lines args;
   Lines quoted;
+  bool status_shown = false;  // "; echo $?": the last line quoted is the status
 };
 
 struct Page {
@@ -90,7 +93,7 @@ Lines words(const std::string& text) {
 
 // The examples of a manual page in roff.
 Page parse(const std::string& roff) {
-  static const std::regex command(R"(\$ (?:echo ([-+.0-9A-Za-z ]*) \| )?xtalcalc((?: [-=.0-9A-Za-z]+)*))");
+  static const std::regex command(R"(\$ (?:echo ([-+.,0-9A-Za-z ]*) \| )?xtalcalc((?: [-=.0-9A-Za-z]+)*)(; echo \$\?)?)");
   Page page;
   const Lines lines = split_lines(roff);
   bool in_block = false;
@@ -128,6 +131,7 @@ Page parse(const std::string& roff) {
       next.command = text;
       if (m[1].matched) next.answers = m[1].str() + "\n";
       next.args = words(m[2].str());
+      next.status_shown = m[3].matched;
       page.examples.push_back(next);
       example = &page.examples.back();
     } else if (example) {
@@ -177,10 +181,17 @@ TEST(Manual, WorkedExamplesGiveTheOutputQuoted) {
     const std::string name = "man/xtalcalc.1:" + std::to_string(e.line) + ": `" + e.command + "`";
     EXPECT_FALSE(e.quoted.empty()) << name << " quotes no output";
     if (e.quoted.empty()) continue;
+    Lines out, err;
+    for (std::size_t i = 0; i + (e.status_shown ? 1 : 0) < e.quoted.size(); ++i)
+      (e.quoted[i].compare(0, 10, "xtalcalc: ") == 0 ? err : out).push_back(e.quoted[i]);
     const Outcome run = run_xtalcalc(e.answers, e.args);
-    EXPECT_EQ(run.status, 0) << name;
-    EXPECT_TRUE(quotes(run.out, e.quoted))
-        << name << " quotes\n" << as_text(e.quoted) << "and the program writes\n" << as_text(split_lines(run.out));
+    if (e.status_shown)
+      EXPECT_EQ(std::to_string(run.status), e.quoted.back()) << name << ": the exit status";
+    else
+      EXPECT_EQ(run.status != 0, !err.empty()) << name << ": exit status " << run.status;
+    EXPECT_EQ(split_lines(run.err), err) << name << ": standard error";
+    EXPECT_TRUE(out.empty() || quotes(run.out, out))
+        << name << " quotes\n" << as_text(out) << "and the program writes\n" << as_text(split_lines(run.out));
   }
 }
 
@@ -210,6 +221,9 @@ TEST(Manual, ReadsExamplesAsWritten) {
       {"arguments, and no answers without echo", ".EX\n$ xtalcalc \\-\\-version\nxtalcalc 1.0\n.EE\n",
        {{2, "$ xtalcalc --version", "", {"--version"}, {"xtalcalc 1.0"}}},
        0},
+      {"the exit status shown, and answers with a comma", ".EX\n$ echo 1,0 | xtalcalc; echo $?\nd\n2\n.EE\n",
+       {{2, "$ echo 1,0 | xtalcalc; echo $?", "1,0\n", {}, {"d", "2"}, true}},
+       0},
       {"an escape it does not know would compare a mangled line",
        ".EX\n$ echo 1 | xtalcalc\n\\(*a = 1\n.EE\n", {{2, "$ echo 1 | xtalcalc", "1\n", {}, {}}}, 1},
       {"a command it cannot run as written", ".EX\n$ echo \"1\" | xtalcalc\nd\n.EE\n", {}, 1},
@@ -227,6 +241,7 @@ TEST(Manual, ReadsExamplesAsWritten) {
       EXPECT_EQ(got.answers, want.answers) << c.why;
       EXPECT_EQ(got.args, want.args) << c.why;
       EXPECT_EQ(got.quoted, want.quoted) << c.why;
+      EXPECT_EQ(got.status_shown, want.status_shown) << c.why;
     }
   }
 }
