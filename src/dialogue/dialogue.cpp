@@ -74,7 +74,8 @@ struct Run {
 // read fails the run with status 2: the input ended, the answer is not a
 // number of its kind, or it lies beyond the range of its type (and reads as
 // the nearest value of the type). The stream then stays failed, so that every
-// later read gives 0 at once.
+// later read gives 0 at once. A real that reads as infinite or NaN, as some
+// C++ libraries read "inf" or "1e999", fails the run too, but reading goes on.
 template <class T>
 T ask(Run& run, const Question& q) {
   run.out << q.prompt << std::flush;
@@ -101,7 +102,8 @@ T ask(Run& run, const Question& q) {
 }
 
 // The rest of the line of the last answer read must be blank. Only that line
-// is read, and it has come in with the answer, so this never waits for input.
+// is read, which a terminal sends whole with the answer: a user who answers
+// line by line never waits for this, and later lines are never read.
 void check_line_end(Run& run) {
   if (!run.in || run.in.eof() || run.last == nullptr) return;
   std::string rest;
