@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 #include "lattice.hpp"
 #include "support.hpp"
@@ -19,6 +20,9 @@ struct Calculation {
   const char* name;
   AngleFn fn;
 };
+// Shown by its name in the names of the tests, not by its bytes, which hold
+// addresses that change from build to build.
+void PrintTo(const Calculation& c, std::ostream* os) { *os << c.name; }
 
 // One cell of each non-cubic system but the rhombohedral, with every angle its
 // system implies exactly.
