@@ -13,13 +13,6 @@ namespace {
 
 using namespace test;
 
-using AngleFn = double (*)(double, double, double, double, double, double,
-                           i16, i16, i16, i16, i16, i16, char);
-struct Calculation {
-  const char* name;
-  AngleFn fn;
-};
-
 // One cell of each non-cubic system but the rhombohedral, with every angle its
 // system implies exactly.
 const SystemCell cells[] = {

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "support.hpp"
 #include "transcript.hpp"
 
 namespace {
 
 using namespace test;
+
 
 // A diagnostic is one line that begins "xtalcalc: ".
 bool one_diagnostic(const std::string& err) {
@@ -48,8 +50,11 @@ const Ending endings[] = {
     {"left over after a choice off the menu: 2 before 1", "1 4 4 x\n", 2,
      "left over on the line of the calculation menu: 'x'"},
     {"input ends after an unknown system: 2 before 1", "8 1 1 1\n", 2, "the answer to 'l' is missing"},
+    // libstdc++ ends an integer at the first character that cannot continue it;
+    // libc++ takes the digits and letters that follow and fails where they
+    // make no literal.
     {"08 is 0 and then the answer 8, so the last answer is left over", "1 4 1 08 1 0\n", 2,
-     "left over on the line of 'l': '0'"},
+     libcxx ? "the answer to 'h' is not an integer" : "left over on the line of 'l': '0'"},
     {"a fraction for an index: the rest is the next answer", "1 4 1 1.5 1 0\n", 2,
      "the answer to 'k' is not an integer"},
     {"a fraction for an index, the rest left over", "1 4 1 1 1 0.5\n", 2, "left over on the line of 'l': '.5'"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "support.hpp"
 #include "transcript.hpp"
 
 namespace {
@@ -95,18 +96,25 @@ struct BadItem {
   Reading real, integer;
 };
 
-const std::string max_double = "1.7976931348623157e308";
+// The C++ library decides how a number is read. libstdc++ takes a real too
+// large as the largest double, reads neither the word inf nor a hexadecimal
+// real (0x8000 is 0 and the letter x), and ends an integer at the first
+// character that cannot continue it (1e999 is 1 and the letter e). libc++
+// takes a real too large and the word inf as infinity, 0x8000 as 32768, and
+// an integer together with every letter that could follow it in a literal,
+// so that 1e999 fails and reads 0.
+const std::string max_double = libcxx ? "inf" : "1.7976931348623157e308";
 const BadItem bad_items[] = {
     {"letter", "x", {"0", true}, {"0", true}},
-    {"the word inf", "inf", {"0", true}, {"0", true}},
+    {"the word inf", "inf", {libcxx ? "inf" : "0", !libcxx}, {"0", true}},
     {"lone sign", "-", {"0", true}, {"0", true}},
     {"lone point", ".", {"0", true}, {"0", true}},
     {"hex prefix without digits", "0x", {"0", true}, {"0", true}},
-    {"beyond a double", "1e999", {max_double, true}, {"1", true}},
-    {"beyond a double, negative", "-1e999", {"-" + max_double, true}, {"-1", true}},
+    {"beyond a double", "1e999", {max_double, true}, {libcxx ? "0" : "1", true}},
+    {"beyond a double, negative", "-1e999", {"-" + max_double, true}, {libcxx ? "0" : "-1", true}},
     {"beyond 16 bits", "32768", {"32768", false}, {"32767", true}},
     {"beyond 16 bits, negative", "-32769", {"-32769", false}, {"-32768", true}},
-    {"beyond 16 bits in hex", "0x8000", {"0", true}, {"32767", true}},
+    {"beyond 16 bits in hex", "0x8000", {libcxx ? "32768" : "0", !libcxx}, {"32767", true}},
     {"NUL byte", std::string(1, '\0'), {"0", true}, {"0", true}},
     {"non-ASCII", "\xc3\xa9", {"0", true}, {"0", true}},
     {"a million digits", std::string(1000000, '7'), {max_double, true}, {"32767", true}},

@@ -15,12 +15,7 @@ namespace {
 
 using namespace test;
 
-using AngleFn = double (*)(double, double, double, double, double, double,
-                           i16, i16, i16, i16, i16, i16, char);
-const struct {
-  const char* name;
-  AngleFn fn;
-} calculations[] = {{"planar_angle", lattice::planar_angle}, {"zonal_angle", lattice::zonal_angle}};
+const Calculation calculations[] = {{"planar_angle", lattice::planar_angle}, {"zonal_angle", lattice::zonal_angle}};
 
 constexpr double deg = pi / 180;
 
