@@ -103,10 +103,18 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
   startup.hStdOutput = handles[1];
   startup.hStdError = handles[2];
   PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process);
+  // Under wine a start now and then fails for no reason of the program's
+  // (seen once in some thousands): it is tried again before the test fails.
+  BOOL started = FALSE;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(100);
+    started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &process);
+    if (!started) error = GetLastError();
+  }
   for (HANDLE h : handles) CloseHandle(h);
-  if (!started) throw std::runtime_error("cannot run " + program);
+  if (!started) throw std::runtime_error("cannot run " + program + ": error " + std::to_string(error));
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
