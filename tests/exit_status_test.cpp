@@ -24,7 +24,7 @@ struct Ending {
   const char* why;
   std::string answers;
   int status;
-  const char* names;  // what the diagnostic must say; nothing for status 0
+  std::string names;  // what the diagnostic must say; nothing for status 0
 };
 
 const Ending endings[] = {
@@ -79,6 +79,11 @@ const Ending endings[] = {
     {"the second zone axis 0 0 0", "1 4 3 1 0 0 0 0 0\n", 1, "the indices 'u2', 'v2', 'w2' are 0 0 0"},
     {"a spacing beyond a double", "3 1e200 1 1 1 1 0 0\n", 1, "the d spacing is not a finite number"},
     {"the first problem of a kind is the one told", "8 1 0 0 0\n", 1, "the crystal system '8'"},
+    // What a user typed is shown on one line, printable.
+    {"a control character as the crystal system", "\x01 1 1 1 0\n", 1, "the crystal system '\\x01'"},
+    {"bytes left over", "1 4 1 1 1 0 \xc3\xa9\x07\r\n", 2, "on the line of 'l': '\\xC3\\xA9\\x07'"},
+    {"a long left-over is cut short", "1 4 1 1 1 0 " + std::string(1000, '9') + "\n", 2,
+     ": '" + std::string(40, '9') + "'...\n"},
 };
 
 TEST(ExitStatus, EveryKindOfEnding) {
@@ -92,25 +97,6 @@ TEST(ExitStatus, EveryKindOfEnding) {
       EXPECT_TRUE(one_diagnostic(run.err)) << t.why << ": " << run.err;
       EXPECT_NE(run.err.find(t.names), std::string::npos) << t.why << ": " << run.err;
     }
-  }
-}
-
-// What a user typed is shown in the diagnostic on one line, printable.
-TEST(ExitStatus, TypedTextShownSafely) {
-  const struct {
-    const char* why;
-    std::string answers;
-    std::string shown;
-  } cases[] = {
-      {"a control character as the crystal system", "\x01 1 1 1 0\n", "the crystal system '\\x01'"},
-      {"bytes left over", "1 4 1 1 1 0 \xc3\xa9\x07\r\n", "on the line of 'l': '\\xC3\\xA9\\x07'"},
-      {"a long left-over is cut short", "1 4 1 1 1 0 " + std::string(1000, '9') + "\n",
-       ": '" + std::string(40, '9') + "'...\n"},
-  };
-  for (const auto& t : cases) {
-    const Outcome run = run_xtalcalc(t.answers);
-    EXPECT_TRUE(one_diagnostic(run.err)) << t.why << ": " << run.err;
-    EXPECT_NE(run.err.find(t.shown), std::string::npos) << t.why << ": " << run.err;
   }
 }
 
