@@ -80,6 +80,29 @@ TEST_P(AngleProperties, ExchangeAndScale) {
   }
 }
 
+// The cubic cosine is a quotient of integers, the same for planes and zone
+// axes: these come out exact, and no cell parameter enters.
+TEST_P(AngleProperties, CubicExactAndCellFree) {
+  const Cell zero = {0, 0, 0, 0, 0, 0}, odd = {4, 5, 6, 1, 2, 3};
+  const struct {
+    const char* why;
+    Triple p, q;
+    double angle;
+  } exact[] = {
+      {"a triple with itself", {1, 2, 3}, {1, 2, 3}, 0},
+      {"a triple and its double", {1, 2, 3}, {2, 4, 6}, 0},
+      {"opposite triples", {1, 0, 0}, {-1, 0, 0}, pi},
+      {"both sums of squares 181", {9, 10, 0}, {9, 10, 0}, 0},
+      {"perpendicular axes", {1, 0, 0}, {0, 1, 0}, std::acos(0.0)},
+  };
+  for (const auto& t : exact) {
+    EXPECT_EQ(angle('1', zero, t.p, t.q), t.angle) << t.why;
+    EXPECT_EQ(angle('1', odd, t.p, t.q), t.angle) << t.why;
+  }
+  const Triple p = {1, 1, 0}, q = {1, 1, 1};
+  EXPECT_EQ(angle('1', odd, p, q), angle('1', zero, p, q)) << "no cell parameter enters";
+}
+
 TEST_P(AngleProperties, RhombohedralAndUnknownSystems) {
   const Triple x = {1, 0, 0}, y = {0, 1, 0}, none = {0, 0, 0};
   EXPECT_EQ(angle('5', {4, 4, 4, 1, 1, 1}, x, y), 999);

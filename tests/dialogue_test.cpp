@@ -135,6 +135,9 @@ const Transcript transcripts[] = {
     {"triclinic angles that admit no cell give nan", "7 3 4 5 10 170 10 1 1 1 0\n",
      ask_a + ask_b + ask_c + ask_alpha + ask_beta + ask_gamma + menu + plane +
          "\nthe d spacing is: nan Angstroms\na = 3, b = 4, c = 5\nalpha = 0.174533, beta = 2.96706, gamma = 0.174533", 1},
+    {"angles beyond a double in radians echo as -inf and inf, with their signs", "7 3 4 5 -1e308 1e308 90 1 1 0 0\n",
+     ask_a + ask_b + ask_c + ask_alpha + ask_beta + ask_gamma + menu + plane +
+         "\nthe d spacing is: nan Angstroms\na = 3, b = 4, c = 5\nalpha = -inf, beta = inf, gamma = 1.5708", 1},
     {"the cubic cosine 0/0 of the planes 0 0 0 is written nan, not -nan", "1 4 2 0 0 0 1 1 1\n",
      ask_a + menu + planes + "\nThe angle between 000 and 111 is: nanradians,\n or nan degrees.\n" + cubic4, 1},
     // The program's own rounded pi, where it shows.

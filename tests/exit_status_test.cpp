@@ -3,7 +3,10 @@
 // The options --help and --version, which run no dialogue.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "run_program.hpp"
@@ -116,6 +119,47 @@ TEST(ExitStatus, EveryKindOfEnding) {
     }
   }
 }
+
+// The echo of the cell ends without a line end. Where standard error shows
+// right after it, on two terminals or in one file with standard output, the
+// diagnostic starts a line of its own; standard output never gains one.
+TEST(LineStart, DiagnosticNeverJoinsTheEcho) {
+  const std::string answers = "1 4 1 0 0 0\n", problem = "xtalcalc: the indices 'h', 'k', 'l' are 0 0 0\n";
+  const Outcome apart = run_xtalcalc(answers);
+  EXPECT_EQ(apart.err, problem);
+  EXPECT_TRUE(ends_with_echo(apart.out));
+
+  const Outcome shared = run_xtalcalc(answers, {}, Output::shared_file);
+  EXPECT_EQ(shared.out, apart.out + "\n" + problem);
+  EXPECT_EQ(run_xtalcalc("1 4 1 1 1 0\n", {}, Output::shared_file).out, run_xtalcalc("1 4 1 1 1 0\n").out)
+      << "a run that succeeds writes nothing more";
+#ifndef _WIN32
+  const Outcome terminals = run_on_terminals(answers);
+  EXPECT_EQ(terminals.status, 1);
+  EXPECT_EQ(terminals.out, apart.out);
+  EXPECT_EQ(terminals.err, "\n" + problem);
+#endif
+}
+
+#ifndef _WIN32
+// Output that cannot be written is a failure, with the system's reason.
+TEST(WriteErrors, LostOutputIsStatusTwo) {
+  const struct {
+    Output output;
+    int error;
+  } lost[] = {{Output::device_full, ENOSPC}, {Output::closed, EBADF}};
+  for (const auto& t : lost) {
+    if (t.output == Output::device_full && access("/dev/full", W_OK) != 0) continue;
+    const std::string problem = "xtalcalc: cannot write the output: " + std::generic_category().message(t.error) + "\n";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
+      const Outcome run = run_xtalcalc("1 4 1 1 1 0\n", args, t.output);
+      const std::string why = std::strerror(t.error) + (args.empty() ? std::string() : " " + args[0]);
+      EXPECT_EQ(run.status, 2) << why;
+      EXPECT_EQ(run.err, problem) << why;
+    }
+  }
+}
+#endif
 
 TEST(Options, HelpVersionAndOthers) {
   for (const char* help_option : {"--help", "-h"}) {

@@ -3,9 +3,14 @@
 // in every calculation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lattice.hpp"
@@ -97,13 +102,59 @@ TEST(ImpossibleCells, WhichAnglesAdmitACell) {
     EXPECT_EQ(lattice::cell_exists(t.alpha * deg, t.beta * deg, t.gamma * deg, t.system), t.exists) << t.why;
 }
 
+// Angles as the program reads and converts them from degrees.
+double typed(long units, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, units / std::pow(10.0, decimals));
+  return (std::strtod(text, nullptr) * 3.141593) / 180;
+}
+
+// Flat angles, one the sum of the other two or the three making 360 degrees,
+// typed with up to six decimals in any order, are no cell; the same moved a
+// thousandth of a degree towards a cell are one, where every angle is 5 to
+// 175 degrees. The unit volume² of the first stays within 1.1e-15 of 0 and
+// that of the second above 4.7e-8, on either side of the cut at 1e-9.
+TEST(ImpossibleCells, FlatAnglesAsTyped) {
+  std::mt19937_64 random(15);
+  std::size_t flat = 0, near = 0;
+  std::vector<std::string> wrong;
+  while (flat < 200000) {
+    const int decimals = int(random() % 7);
+    const long unit = std::lround(std::pow(10.0, decimals));
+    const long x = 1 + long(random() % std::uint64_t(179 * unit)), y = 1 + long(random() % std::uint64_t(179 * unit));
+    const bool sum = random() % 2 == 0;
+    const long z = sum ? x + y : 360 * unit - x - y;
+    if (z <= 0 || z >= 180 * unit) continue;
+    // z as typed, and moved a thousandth of a degree towards a cell
+    const long moved = z - unit / 1000 * (decimals >= 3 ? 1 : 0);
+    double angles[3] = {typed(x, decimals), typed(y, decimals), typed(z, decimals)};
+    const std::size_t at = random() % 3;  // where z stands
+    std::swap(angles[2], angles[at]);
+    ++flat;
+    if (lattice::cell_exists(angles[0], angles[1], angles[2], '7'))
+      wrong.push_back("flat " + std::to_string(angles[0]) + " " + std::to_string(angles[1]) + " " +
+                      std::to_string(angles[2]));
+    const bool real = decimals >= 3 && std::min({x, y, moved}) >= 5 * unit && std::max({x, y, moved}) <= 175 * unit;
+    if (!real) continue;
+    angles[at] = typed(moved, decimals);
+    ++near;
+    if (!lattice::cell_exists(angles[0], angles[1], angles[2], '7'))
+      wrong.push_back("nearly flat " + std::to_string(angles[0]) + " " + std::to_string(angles[1]) + " " +
+                      std::to_string(angles[2]));
+  }
+  EXPECT_GT(near, 50000u);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first: " << wrong.front();
+}
+
 // No cell, no result: NaN from every calculation, parallel pairs included.
 TEST(ImpossibleCells, NaNInEveryCalculation) {
   for (const auto& t : existence) {
     if (t.exists) continue;
     const double alpha = t.alpha * deg;
     const Cell g = t.system == '5' ? Cell{4, 4, 4, alpha, alpha, alpha} : Cell{3, 4, 5, alpha, t.beta * deg, t.gamma * deg};
-    for (const auto& hkl : {std::vector<i16>{1, 0, 0}, {1, 1, 1}, {1, 2, 3}})
+    // (1 -1 0), with h + k + l = 0, has a finite rhombohedral spacing beyond 120
+    // degrees, where both parts of the formula change sign.
+    for (const auto& hkl : {std::vector<i16>{1, 0, 0}, {1, 1, 1}, {1, 2, 3}, {1, -1, 0}})
       EXPECT_TRUE(std::isnan(lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, hkl[0], hkl[1], hkl[2], t.system)))
           << t.why;
     if (t.system == '5') continue;  // no angles: 999

@@ -54,7 +54,8 @@ const Known known[] = {
     {"triclinic a*/b*", '7', {3, 5, 7, pi / 2, pi / 2, alpha}, 1, 0, 0, 0, 1, 0, pi - alpha},
     // Far beyond the 16-bit sums, exact in 64-bit integers.
     {"cubic (30000 1 1) with itself", '1', zero, 30000, 1, 1, 30000, 1, 1, 0},
-    {"cubic product of sums beyond 2^63", '1', zero, -32768, -32768, -32768, 32767, 32767, 32767, pi},
+    {"cubic product of sums beyond 2^63, not parallel", '1', zero, -32768, -32768, -32768, 32767, 32767, -32768,
+     std::acos(-32766 / std::sqrt(3 * (2.0 * 32767 * 32767 + 32768.0 * 32768)))},
     {"cubic (32767 -32768 0)/(1 0 0)", '1', zero, 32767, -32768, 0, 1, 0, 0,
      std::acos(32767 / std::sqrt(32767.0 * 32767 + 32768.0 * 32768))},
 };
@@ -64,24 +65,17 @@ TEST(PlanarAngle, KnownValues) {
     EXPECT_NEAR(phi(t.system, t.cell, t.h1, t.k1, t.l1, t.h2, t.k2, t.l2), t.phi, rel_tol) << t.why;
 }
 
-// Integer cosines: these must come out exact, whatever the cell.
-TEST(PlanarAngle, CubicExactAndCellFree) {
-  EXPECT_EQ(phi('1', zero, 1, 2, 3, 1, 2, 3), 0);
-  EXPECT_EQ(phi('1', zero, 1, 2, 3, 2, 4, 6), 0);
-  EXPECT_EQ(phi('1', zero, 1, 0, 0, -1, 0, 0), pi);
-  EXPECT_EQ(phi('1', zero, 9, 10, 0, 9, 10, 0), 0);
-  EXPECT_EQ(phi('1', {4, 5, 6, 1, 2, 3}, 1, 1, 0, 1, 1, 1), phi('1', zero, 1, 1, 0, 1, 1, 1));
-}
-
 // Rounds to a cosine just past 1: parallel planes, not NaN.
 TEST(PlanarAngle, ParallelTetragonalPlanes) {
   EXPECT_EQ(phi('2', {4, 4, 7, 0, 0, 0}, 1, 0, 1, 3, 0, 3), 0);
 }
 
-// A cell that cannot exist is not forced into range.
-TEST(PlanarAngle, ImpossibleCellStaysNaN) {
-  const Cell flat = {3, 4, 5, 0.2, 2.9, 0.3};  // alpha + gamma < beta: no such cell
-  EXPECT_TRUE(std::isnan(phi('7', flat, 1, 0, 0, 0, 0, 1)));
+// Angles that admit no cell give NaN, even where the formula has an angle
+// to give: in the flat cell of 60, 60 and 120 degrees it carries (1 0 0) and
+// (0 1 1) to 3e-8, which shows as 0.
+TEST(PlanarAngle, NoCellNoAngle) {
+  const Cell flat = {3, 4, 5, pi / 3, pi / 3, 2 * pi / 3};
+  EXPECT_TRUE(std::isnan(phi('7', flat, 1, 0, 0, 0, 1, 1)));
 }
 
 }  // namespace

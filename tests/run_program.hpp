@@ -14,6 +14,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,9 +33,17 @@ extern char** environ;
 namespace test {
 
 struct Outcome {
-  std::string out;  // standard output
+  std::string out;  // standard output, and standard error too where they share a file
   std::string err;  // standard error
   int status;       // the exit status, or on POSIX 128 + the signal that ended it
+};
+
+// Where the program's standard output goes.
+enum class Output {
+  own_file,     // a file of its own
+  shared_file,  // one file with standard error, as after 2>&1
+  device_full,  // /dev/full, where every write fails (POSIX only)
+  closed,       // nowhere: the descriptor is closed (POSIX only)
 };
 
 namespace detail {
@@ -92,7 +101,9 @@ inline HANDLE inheritable(const std::string& path, bool write) {
 }
 
 inline int run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-               const std::string& out, const std::string& err) {
+               const std::string& out, const std::string& err, Output output) {
+  if (output != Output::own_file && output != Output::shared_file)
+    throw std::runtime_error("no such output on Windows");
   std::string command = quoted(program);
   for (const std::string& a : args) command += " " + quoted(a);
   const HANDLE handles[] = {inheritable(in, false), inheritable(out, true), inheritable(err, true)};
@@ -101,7 +112,7 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = handles[0];
   startup.hStdOutput = handles[1];
-  startup.hStdError = handles[2];
+  startup.hStdError = output == Output::shared_file ? handles[1] : handles[2];
   PROCESS_INFORMATION process = {};
   // Under wine a start now and then fails for no reason of the program's
   // (seen once in some thousands): it is tried again before the test fails.
@@ -137,12 +148,19 @@ inline std::string temp_path(const char* what) {
 inline std::string unix_line_ends(std::string text) { return text; }
 
 inline int run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-               const std::string& out, const std::string& err) {
+               const std::string& out, const std::string& err, Output output) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
+  if (output == Output::closed)
+    posix_spawn_file_actions_addclose(&actions, 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, output == Output::device_full ? "/dev/full" : out.c_str(),
+                                     O_WRONLY | O_TRUNC, 0);
+  if (output == Output::shared_file)
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
   std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -163,15 +181,50 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
 
 // The answers, standard output and standard error all go through files rather
 // than pipes, so that a program that stops reading early cannot block the test.
-inline Outcome run_xtalcalc(const std::string& answers, const std::vector<std::string>& args = {}) {
+inline Outcome run_xtalcalc(const std::string& answers, const std::vector<std::string>& args = {},
+                            Output output = Output::own_file) {
   const std::string in = detail::temp_path("in"), out = detail::temp_path("out"),
                     err = detail::temp_path("err");
   std::ofstream(in, std::ios::binary) << answers;
-  const int status = detail::run(XTALCALC_BINARY, args, in, out, err);
+  const int status = detail::run(XTALCALC_BINARY, args, in, out, err, output);
   Outcome run{detail::unix_line_ends(detail::slurp(out)), detail::unix_line_ends(detail::slurp(err)), status};
   for (const std::string& path : {in, out, err}) std::remove(path.c_str());
   return run;
 }
+
+#ifndef _WIN32
+// Runs the built xtalcalc with its standard output and its standard error on
+// two terminals of their own (pseudo-terminals), and returns what each of
+// them showed, the terminal's "\r\n" for a line end written as "\n".
+inline Outcome run_on_terminals(const std::string& answers) {
+  struct Terminal {
+    int master = -1, slave = -1;
+    std::string name, shown;
+  } terminals[2];
+  for (Terminal& t : terminals) {
+    t.master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (t.master < 0 || grantpt(t.master) != 0 || unlockpt(t.master) != 0 || ptsname(t.master) == nullptr)
+      throw std::runtime_error("cannot open a pseudo-terminal");
+    t.name = ptsname(t.master);
+    // Held open, so that what the program showed stays to be read after it ends.
+    t.slave = open(t.name.c_str(), O_RDWR | O_NOCTTY);
+  }
+  const std::string in = detail::temp_path("in");
+  std::ofstream(in, std::ios::binary) << answers;
+  const int status = detail::run(XTALCALC_BINARY, {}, in, terminals[0].name, terminals[1].name, Output::own_file);
+  std::remove(in.c_str());
+  for (Terminal& t : terminals) {
+    pollfd ready = {t.master, POLLIN, 0};
+    char chunk[4096];
+    ssize_t n;
+    while (poll(&ready, 1, 500) == 1 && (n = read(t.master, chunk, sizeof chunk)) > 0) t.shown.append(chunk, size_t(n));
+    for (std::size_t at; (at = t.shown.find("\r\n")) != std::string::npos;) t.shown.erase(at, 1);
+    close(t.slave);
+    close(t.master);
+  }
+  return {terminals[0].shown, terminals[1].shown, status};
+}
+#endif
 
 }  // namespace test
 
