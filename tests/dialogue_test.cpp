@@ -99,7 +99,7 @@ const Transcript transcripts[] = {
      ask_a + menu + plane + "\nthe d spacing is: 2.82843 Angstroms\n" + cubic4, 0},
     {"end of input after the cell", "1\n4\n", ask_a + menu + cubic4, 2},
     {"end of input at the indices: the rest read nothing", "1\n4\n1\n1\n",
-     ask_a + menu + plane + "\nthe d spacing is: 4 Angstroms\n" + cubic4, 2},
+     ask_a + menu + plane + "\nthe d spacing is: nan Angstroms\n" + cubic4, 2},
     {"no input at all", "", menu + no_cell, 2},
     // Choice 2, the angle between planes.
     {"planes (100)/(010)", "1\n4\n2\n1\n0\n0\n0\n1\n0\n",

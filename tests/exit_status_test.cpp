@@ -15,17 +15,16 @@ namespace {
 using namespace test;
 
 
-// A diagnostic is one line that begins "xtalcalc: ".
-bool one_diagnostic(const std::string& err) {
-  return err.compare(0, 10, "xtalcalc: ") == 0 && err.find('\n') == err.size() - 1;
-}
-
 struct Ending {
   const char* why;
   std::string answers;
   int status;
-  std::string names;  // what the diagnostic must say; nothing for status 0
+  std::string problem;  // the whole diagnostic but "xtalcalc: " and the line end; nothing for status 0
 };
+
+const std::string refusal_problem =
+    "the rhombohedral system has no angle formulas: enter the crystal on hexagonal axes (system 4), "
+    "or as triclinic (system 7) with a = b = c and alpha = beta = gamma";
 
 const Ending endings[] = {
     // 0: every answer read, a finite result.
@@ -34,37 +33,49 @@ const Ending endings[] = {
     {"no line end after the last answer", "1 4 1 1 1 0", 0, ""},
     {"lines after the line of the last answer are not read", "1 4 1 1 1 0\nEXTRA\n", 0, ""},
     {"a crystal system answer of 12.5 is the cubic cell with a = 2.5", "12.5 1 1 1 0\n", 0, ""},
-    // 2: the answers could not be read.
-    {"no input", "", 2, "the answer to the crystal-system menu is missing"},
-    {"input ends before l", "1 4 1 1 1\n", 2, "the answer to 'l' is missing"},
-    {"Ctrl-D after h", "4 4.989 17.062 1 1", 2, "the answer to 'k' is missing"},
-    {"1,0,4 typed at h: k is no integer", "4 4.989 17.062 1 1,0,4\n", 2, "the answer to 'k' is not an integer"},
-    {"4,5 typed at a: b is no number", "3 4,5 6 1 1 1 0\n", 2, "the answer to 'b' is not a number"},
-    {"a letter for the choice", "1 4 x\n", 2, "the answer to the calculation menu is not an integer"},
-    {"an index beyond 16 bits", "1 4 1 40000 1 0\n", 2, "the answer to 'h' is out of range (-32768 to 32767)"},
-    {"an edge beyond a double (the library says how)", "1 1e999 1 1 1 0\n", 2, "the answer to 'a' is "},
+    // 2: the answers could not be read. The text that could not be read is
+    // quoted, and where it followed the answer before with no blank, that too.
+    {"no input", "", 2, "the answer to the crystal-system menu is missing: the input ended"},
+    {"input ends before l", "1 4 1 1 1\n", 2, "the answer to 'l' is missing: the input ended"},
+    {"Ctrl-D after h", "4 4.989 17.062 1 1", 2, "the answer to 'k' is missing: the input ended"},
+    {"4,5 typed at a: a decimal comma", "2 4,5 6 1 1 0 0\n", 2,
+     "the answer to 'c', ',5', is not a number: it follows the answer '4' to 'a' with no blank between "
+     "(a decimal comma? type 4.5)"},
+    {"1,0,4 typed at h: no decimal comma for an integer", "4 4.989 17.062 1 1,0,4\n", 2,
+     "the answer to 'k', ',0,4', is not an integer: it follows the answer '1' to 'h' with no blank between"},
+    {"abc at the crystal-system menu: the system is one character", "abc\n", 2,
+     "the answer to the calculation menu, 'bc', is not an integer: it follows the answer 'a' to the "
+     "crystal-system menu with no blank between (the crystal system is one character)"},
+    {"a letter for the choice, after a blank", "1 4 x\n", 2, "the answer to the calculation menu, 'x', is not an integer"},
+    {"an index beyond 16 bits", "1 4 1 40000 1 0\n", 2, "the answer to 'h', '40000', is out of range (-32768 to 32767)"},
+    {"an edge beyond a double", "1 1e999 1 1 1 0\n", 2, "the answer to 'a', '1e999', is out of range"},
+    {"the word inf for an edge (the library decides whether it is a number)", "1 inf 1 1 1 0\n", 2,
+     libcxx ? "the answer to 'a', 'inf', is not a finite number" : "the answer to 'a', 'inf', is not a number"},
     {"four Miller-Bravais indices: one left over", "4 4.989 17.062 1 1 0 -1 2\n", 2,
      "answers left over on the line of 'l': '2'"},
     {"a word left over", "4 4.989 17.062 1 1 0 4 EXTRA\n", 2, "answers left over on the line of 'l': 'EXTRA'"},
-    {"left over after the second plane", "1 4 2 1 0 0 1 1 0 0\n", 2, "left over on the line of 'l2': '0'"},
+    {"left over after the second plane", "1 4 2 1 0 0 1 1 0 0\n", 2, "answers left over on the line of 'l2': '0'"},
     {"left over after a choice off the menu: 2 before 1", "1 4 4 x\n", 2,
-     "left over on the line of the calculation menu: 'x'"},
-    {"input ends after an unknown system: 2 before 1", "8 1 1 1\n", 2, "the answer to 'l' is missing"},
+     "answers left over on the line of the calculation menu: 'x'"},
+    {"left over after the rhombohedral refusal: 2 before 1", "5 4 60 2 1 0 0\n", 2,
+     "answers left over on the line of the calculation menu: '1 0 0'"},
+    {"input ends after an unknown system: 2 before 1", "8 1 1 1\n", 2, "the answer to 'l' is missing: the input ended"},
     // libstdc++ ends an integer at the first character that cannot continue it;
     // libc++ takes the digits and letters that follow and fails where they
     // make no literal.
     {"08 is 0 and then the answer 8, so the last answer is left over", "1 4 1 08 1 0\n", 2,
-     libcxx ? "the answer to 'h' is not an integer" : "left over on the line of 'l': '0'"},
+     libcxx ? "the answer to 'h', '08', is not an integer" : "answers left over on the line of 'l': '0'"},
     {"a fraction for an index: the rest is the next answer", "1 4 1 1.5 1 0\n", 2,
-     "the answer to 'k' is not an integer"},
-    {"a fraction for an index, the rest left over", "1 4 1 1 1 0.5\n", 2, "left over on the line of 'l': '.5'"},
+     "the answer to 'k', '.5', is not an integer: it follows the answer '1' to 'h' with no blank between"},
+    {"a fraction for an index, the rest left over", "1 4 1 1 1 0.5\n", 2, "answers left over on the line of 'l': '.5'"},
     // 1: read, but no result.
     {"a crystal system off the menu", "8 1 1 1 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
+    {"the crystal system 0, just below the menu", "0 1 1 1 0\n", 1, "the crystal system '0' is not one of 1 to 7"},
     {"a letter for the crystal system", "x 1 1 1 0\n", 1, "the crystal system 'x' is not one of 1 to 7"},
     {"a choice off the menu", "1 4 4\n", 1, "the calculation 4 is not one of 1, 2 or 3"},
     {"a negative choice", "1 4 -1\n", 1, "the calculation -1 is not one of 1, 2 or 3"},
-    {"planes of a rhombohedral cell", "5 4 60 2\n", 1, "the rhombohedral system has no angle formulas"},
-    {"zone axes of a rhombohedral cell", "5 4 60 3\n", 1, "the rhombohedral system has no angle formulas"},
+    {"planes of a rhombohedral cell", "5 4 60 2\n", 1, refusal_problem},
+    {"zone axes of a rhombohedral cell", "5 4 60 3\n", 1, refusal_problem},
     {"a zero edge", "1 0 1 1 1 0\n", 1, "the edge 'a' = 0 is not positive"},
     {"a negative edge", "3 3 -4 5 1 1 1 0\n", 1, "the edge 'b' = -4 is not positive"},
     {"an angle of 0", "6 4 5 6 0 1 1 0 1\n", 1, "the angle 'beta' = 0 degrees is not between 0 and 180"},
@@ -78,14 +89,19 @@ const Ending endings[] = {
     {"the plane 0 0 0", "2 4 6 1 0 0 0\n", 1, "the indices 'h', 'k', 'l' are 0 0 0"},
     {"the second zone axis 0 0 0", "1 4 3 1 0 0 0 0 0\n", 1, "the indices 'u2', 'v2', 'w2' are 0 0 0"},
     {"a spacing beyond a double", "3 1e200 1 1 1 1 0 0\n", 1, "the d spacing is not a finite number"},
-    {"the first problem of a kind is the one told", "8 1 0 0 0\n", 1, "the crystal system '8'"},
+    {"squared lengths below the smallest double: the cosine is 0/0", "2 1e200 1e200 2 1 0 0 0 1 0\n", 1,
+     "the angle is not a finite number"},
+    {"the first problem of a kind is the one told", "8 1 0 0 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
     // What a user typed is shown on one line, printable.
-    {"a control character as the crystal system", "\x01 1 1 1 0\n", 1, "the crystal system '\\x01'"},
-    {"bytes left over", "1 4 1 1 1 0 \xc3\xa9\x07\r\n", 2, "on the line of 'l': '\\xC3\\xA9\\x07'"},
+    {"a control character as the crystal system", "\x01 1 1 1 0\n", 1, "the crystal system '\\x01' is not one of 1 to 7"},
+    {"bytes left over", "1 4 1 1 1 0 \xc3\xa9\x07\r\n", 2, "answers left over on the line of 'l': '\\xC3\\xA9\\x07'"},
+    {"a blank and a DEL inside a left-over: the blank is printable, DEL is not", "1 4 1 1 1 0 x \x7f y\n", 2,
+     "answers left over on the line of 'l': 'x \\x7F y'"},
     {"a long left-over is cut short", "1 4 1 1 1 0 " + std::string(1000, '9') + "\n", 2,
-     ": '" + std::string(40, '9') + "'...\n"},
+     "answers left over on the line of 'l': '" + std::string(40, '9') + "'..."},
 };
 
+// A run that cannot answer shows nan as its result, whatever it computed.
 TEST(ExitStatus, EveryKindOfEnding) {
   for (const Ending& t : endings) {
     const Outcome run = run_xtalcalc(t.answers);
@@ -93,38 +109,49 @@ TEST(ExitStatus, EveryKindOfEnding) {
     EXPECT_TRUE(ends_with_echo(run.out)) << t.why;
     if (t.status == 0) {
       EXPECT_EQ(run.err, "") << t.why;
+      EXPECT_NE(run.out, with_nan_result(run.out)) << t.why;
     } else {
-      EXPECT_TRUE(one_diagnostic(run.err)) << t.why << ": " << run.err;
-      EXPECT_NE(run.err.find(t.names), std::string::npos) << t.why << ": " << run.err;
+      EXPECT_EQ(run.err, "xtalcalc: " + t.problem + "\n") << t.why;
+      EXPECT_EQ(run.out, with_nan_result(run.out)) << t.why;
     }
   }
 }
 
-TEST(Options, HelpVersionAndUnknown) {
-  const Outcome help = run_xtalcalc("1 4 1 1 1 0\n", {"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.err, "");
-  EXPECT_EQ(help.out.rfind("Usage: xtalcalc [--help | --version]\n", 0), 0u) << help.out;
-  for (const char* told : {"standard input", "Exit status: 0", "1 when", "2 when", "man xtalcalc"})
-    EXPECT_NE(help.out.find(told), std::string::npos) << told;
-  EXPECT_EQ(help.out.find(head), std::string::npos) << "--help runs no dialogue";
+TEST(Options, HelpVersionAndOthers) {
+  for (const char* help_option : {"--help", "-h"}) {
+    const Outcome help = run_xtalcalc("1 4 1 1 1 0\n", {help_option});
+    EXPECT_EQ(help.status, 0) << help_option;
+    EXPECT_EQ(help.err, "") << help_option;
+    EXPECT_EQ(help.out.rfind("Usage: xtalcalc [--help | -h | --version]\n", 0), 0u) << help.out;
+    for (const char* told : {"standard input", "Exit status: 0", "1 when", "2 when", "could not be written", "nan",
+                             "man xtalcalc"})
+      EXPECT_NE(help.out.find(told), std::string::npos) << told;
+    EXPECT_EQ(help.out.find(head), std::string::npos) << "--help runs no dialogue";
+  }
 
   const Outcome version = run_xtalcalc("", {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "xtalcalc " XTALCALC_VERSION "\n");
   EXPECT_EQ(version.err, "");
 
+  // A known option is never called unknown.
   const struct {
     std::vector<std::string> args;
-    const char* named;
-  } unknown[] = {{{"--bogus"}, "'--bogus'"}, {{"-h"}, "'-h'"}, {{"--help", "extra"}, "'extra'"},
-                 {{"1"}, "'1'"}, {{""}, "''"}};
-  for (const auto& t : unknown) {
+    const char* problem;
+  } others[] = {
+      {{"--bogus"}, "unknown argument '--bogus': the options are --help (-h) and --version"},
+      {{"1"}, "unknown argument '1': the options are --help (-h) and --version"},
+      {{""}, "unknown argument '': the options are --help (-h) and --version"},
+      {{"--bogus", "--help"}, "unknown argument '--bogus': the options are --help (-h) and --version"},
+      {{"--help", "extra"}, "extra argument 'extra' after '--help': give --help, -h or --version alone"},
+      {{"--version", "--help"}, "extra argument '--help' after '--version': give --help, -h or --version alone"},
+      {{"-h", "-h"}, "extra argument '-h' after '-h': give --help, -h or --version alone"},
+  };
+  for (const auto& t : others) {
     const Outcome run = run_xtalcalc("1 4 1 1 1 0\n", t.args);
-    EXPECT_EQ(run.status, 2) << t.named;
-    EXPECT_EQ(run.out, "") << t.named;
-    EXPECT_TRUE(one_diagnostic(run.err)) << run.err;
-    EXPECT_NE(run.err.find("unknown argument " + std::string(t.named)), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 2) << t.problem;
+    EXPECT_EQ(run.out, "") << t.problem;
+    EXPECT_EQ(run.err, "xtalcalc: " + std::string(t.problem) + "\n");
   }
 }
 

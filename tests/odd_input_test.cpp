@@ -24,15 +24,22 @@ std::string joined(const Answers& answers) {
 }
 
 // A whole run checked for how every run must end: the echo of the cell, a
-// status of 0, 1 or 2, and a diagnostic exactly when it is not 0.
+// status of 0, 1 or 2, and a diagnostic exactly when it is not 0, when the
+// result, if any, shows nan.
 Outcome run_to_echo(const Answers& answers, const std::string& why) {
   const Outcome run = run_xtalcalc(joined(answers));
   EXPECT_EQ(run.out.compare(0, head.size(), head), 0) << why;
   EXPECT_TRUE(ends_with_echo(run.out)) << why << "\n" << run.out;
   EXPECT_TRUE(run.status >= 0 && run.status <= 2) << why << ": status " << run.status;
   EXPECT_EQ(run.err.empty(), run.status == 0) << why << ": " << run.err;
+  if (run.status != 0) {
+    EXPECT_EQ(run.out, with_nan_result(run.out)) << why << ": a failed run shows a number";
+  }
   return run;
 }
+
+// The output of the same run if it has failed: its result shows nan.
+std::string failed(const Outcome& run) { return with_nan_result(run.out); }
 
 // One answer script for every system and choice.
 std::vector<Answers> every_script() {
@@ -63,7 +70,7 @@ std::string name(const Answers& answers) {
 }
 
 // Input that ends early stops the reading: the run goes on as if every
-// answer left were 0, and says which answer is missing.
+// answer left were 0, says which answer is missing, and shows no result.
 TEST(OddInput, EndOfInputAfterEveryAnswer) {
   for (const Answers& script : every_script()) {
     // The rhombohedral cell asks for no indices for choices 2 and 3.
@@ -74,7 +81,8 @@ TEST(OddInput, EndOfInputAfterEveryAnswer) {
       zeros.resize(script.size(), "0");
       const std::string why = "after \"" + name(given) + "\" of \"" + name(script) + "\"";
       const Outcome cut = run_to_echo(given, why);
-      EXPECT_EQ(cut.out, run_to_echo(zeros, why).out) << why;
+      const Outcome filled = run_to_echo(zeros, why);
+      EXPECT_EQ(cut.out, n < asked ? failed(filled) : filled.out) << why;
       if (n < asked) {
         EXPECT_EQ(cut.status, 2) << why;
         EXPECT_NE(cut.err.find("is missing: the input ended"), std::string::npos) << why << ": " << cut.err;
@@ -141,7 +149,7 @@ TEST(OddInput, BadItemAtEveryQuestion) {
         const std::string why = std::string(bad.why) + " as answer " + std::to_string(i) + " of \"" +
                                 name(script.answers) + "\"";
         const Outcome odd = run_to_echo(given, why), read = run_to_echo(expected, why);
-        EXPECT_EQ(odd.out, read.out) << why;
+        EXPECT_EQ(odd.out, odd.status != 0 ? failed(read) : read.out) << why;
         EXPECT_EQ(odd.status, reading.stops ? 2 : read.status) << why;
       }
 }

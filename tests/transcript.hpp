@@ -42,6 +42,22 @@ inline bool ends_with_echo(const std::string& out) {
   return out.find_first_not_of("0123456789.+-einfa", at + last.size()) == std::string::npos;
 }
 
+// The output with the values of its result line, if it has one, as a run
+// that fails shows them: nan. The output of a run that ends with a status
+// other than 0 is its own image under this.
+inline std::string with_nan_result(std::string out) {
+  const auto replace = [&out](const std::string& before, const std::string& after) {
+    const std::size_t at = out.find(before);
+    if (at == std::string::npos) return;
+    const std::size_t from = at + before.size(), to = out.find(after, from);
+    if (to != std::string::npos) out.replace(from, to - from, "nan");
+  };
+  replace("\nthe d spacing is: ", " Angstroms\n");
+  replace(" is: ", "radians,\n or ");
+  replace("radians,\n or ", " degrees.\n");
+  return out;
+}
+
 }  // namespace test
 
 #endif

@@ -1,9 +1,12 @@
 #include "dialogue.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <sstream>
+#include <system_error>
 #include <type_traits>
 
 #include "lattice.hpp"
@@ -13,6 +16,9 @@ namespace xtalcalc {
 namespace {
 
 using i16 = std::int16_t;
+using traits = std::char_traits<char>;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // The angles that a crystal system implies, and the conversions of angles.
 // The results depend on these rounded values of pi/2, 2pi/3 and pi: they are
@@ -39,83 +45,138 @@ std::string text(double x) {
   return s.str();
 }
 
-// Something the user typed, quoted for a diagnostic: one line, printable
-// characters only, and not too long.
-std::string quoted(const std::string& typed) {
-  constexpr std::size_t longest = 40;
-  std::string shown;
-  for (const unsigned char c : typed.substr(0, longest)) {
-    if (c >= 0x20 && c < 0x7f) {
-      shown += char(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(c));
-      shown += hex;
-    }
-  }
-  return "'" + shown + (typed.size() > longest ? "'..." : "'");
-}
-
 // A question: its prompt, and its name in a diagnostic.
 struct Question {
   const char* prompt;
   const char* name;
 };
 
-// One run's streams and how it is going.
+constexpr Question system_menu = {"\nInput number (1-7):", "the crystal-system menu"};
+constexpr Question calculation_menu = {"\n\nInput (1, 2, 3): ", "the calculation menu"};
+
+// One run's streams and how it is going. Answers are items of the input,
+// separated by blanks; an answer that ends inside its item, as the system code
+// or the 4 of "4,5" does, leaves the rest of the item for the next question.
 struct Run {
   std::istream& in;
   std::ostream& out;
   Outcome outcome;
-  const char* last = nullptr;  // the question whose answer was read last
+  bool reading = true;            // until an answer cannot be read
+  const char* last = nullptr;     // the name of the question answered last
+  std::string rest;               // what its answer left of its item
+  std::string answer;             // that answer, when it left something
+  std::istringstream number;      // reads an answer as a number
+
+  Run(std::istream& i, std::ostream& o) : in(i), out(o) {
+    number.unsetf(std::ios_base::basefield);  // integers as literals: 010 is 8, 0x10 is 16
+  }
 };
 
-// Writes the prompt and reads one answer. The first answer that cannot be
-// read fails the run with status 2: the input ended, the answer is not a
-// number of its kind, or it lies beyond the range of its type (and reads as
-// the nearest value of the type). The stream then stays failed, so that every
-// later read gives 0 at once. A real that reads as infinite or NaN, as some
-// C++ libraries read "inf" or "1e999", fails the run too, but reading goes on.
+// Space, tab, line end, carriage return, vertical tab and form feed.
+bool blank(traits::int_type c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The next item of the input, after any blanks: its characters up to the next
+// blank, which is left unread; empty at the end of the input.
+std::string next_item(std::istream& in) {
+  std::streambuf& buf = *in.rdbuf();
+  auto c = buf.sgetc();
+  while (c != traits::eof() && blank(c)) c = buf.snextc();
+  std::string item;
+  for (; c != traits::eof() && !blank(c); c = buf.snextc()) item += traits::to_char_type(c);
+  return item;
+}
+
+// Fails the run for an answer that cannot be read, quoting what was typed,
+// and stops the reading: every later answer reads 0 without waiting. When the
+// text followed the answer before it with no blank between, the diagnostic
+// says so, for that is where the typing went wrong.
+void unreadable(Run& run, const Question& q, const std::string& item, const char* why, bool glued, bool real) {
+  std::string problem = std::string("the answer to ") + q.name + ", " + quoted(item) + ", " + why;
+  if (glued) {
+    problem += std::string(": it follows the answer ") + quoted(run.answer) + " to " + run.last +
+               " with no blank between";
+    if (run.last == system_menu.name)
+      problem += " (the crystal system is one character)";
+    else if (real && item[0] == ',')
+      problem += " (a decimal comma? type " + run.answer + "." +
+                 item.substr(1, item.find_first_not_of("0123456789", 1) - 1) + ")";
+  }
+  run.outcome.fail(2, problem);
+  run.reading = false;
+}
+
+// Writes the prompt and reads one answer: the crystal system code is one
+// character, the choice and the indices are integers, the cell parameters
+// reals. The first answer that cannot be read fails the run with status 2:
+// the input ended, the answer is not a number of its kind, or it lies beyond
+// the range of its type (and reads as the nearest value of the type). A real
+// that reads as infinite or NaN, as some C++ libraries read "inf" or "1e999",
+// fails the run too, but reading goes on.
 template <class T>
 T ask(Run& run, const Question& q) {
-  run.out << q.prompt << std::flush;
+  run.out << q.prompt;
+  flush(run.out, run.outcome);
   T value{};
-  if (!run.in) return value;
-  run.last = q.name;
-  const std::string answer = std::string("the answer to ") + q.name;
-  if ((run.in >> std::ws).eof()) {
-    run.in.setstate(std::ios_base::failbit);
-    run.outcome.fail(2, answer + " is missing: the input ended");
+  if (!run.reading) return value;
+  const bool glued = !run.rest.empty();
+  std::string item = glued ? std::move(run.rest) : next_item(run.in);
+  run.rest.clear();
+  if (item.empty()) {
+    run.outcome.fail(2, std::string("the answer to ") + q.name + " is missing: the input ended");
+    run.reading = false;
     return value;
   }
-  run.in >> value;
-  if constexpr (std::is_same_v<T, double>) {
-    if (run.in.fail())
-      run.outcome.fail(2, answer + (value == 0 ? " is not a number" : " is out of range"));
-    else if (!std::isfinite(value))
-      run.outcome.fail(2, answer + " is not a finite number");
-  } else if constexpr (std::is_same_v<T, i16>) {
-    if (run.in.fail())
-      run.outcome.fail(2, answer + (value == 0 ? " is not an integer" : " is out of range (-32768 to 32767)"));
+  std::size_t used = 1;
+  if constexpr (std::is_same_v<T, char>) {
+    value = item[0];
+  } else {
+    run.number.clear();
+    run.number.str(item);
+    run.number >> value;
+    const bool integer = std::is_same_v<T, i16>;
+    if (run.number.fail()) {
+      const char* why = integer ? (value != 0 ? "is out of range (-32768 to 32767)" : "is not an integer")
+                                : (value != 0 ? "is out of range" : "is not a number");
+      unreadable(run, q, item, why, glued, !integer);
+      return value;
+    }
+    if constexpr (!integer) {
+      if (!std::isfinite(value)) run.outcome.fail(2, std::string("the answer to ") + q.name + ", " +
+                                                       quoted(item) + ", is not a finite number");
+    }
+    const std::streamsize left = run.number.rdbuf()->in_avail();
+    used = item.size() - std::size_t(left > 0 ? left : 0);
   }
+  if (used < item.size()) {
+    run.rest = item.substr(used);
+    run.answer = item.substr(0, used);
+  }
+  run.last = q.name;
   return value;
 }
 
-// The rest of the line of the last answer read must be blank. Only that line
+// What is left on the line of the last answer must be blank. Only that line
 // is read, which a terminal sends whole with the answer: a user who answers
 // line by line never waits for this, and later lines are never read.
 void check_line_end(Run& run) {
-  if (!run.in || run.in.eof() || run.last == nullptr) return;
-  std::string rest;
+  if (!run.reading || run.last == nullptr) return;
+  std::string rest = std::move(run.rest);
   std::streambuf& buf = *run.in.rdbuf();
-  using traits = std::char_traits<char>;
-  for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc())
-    rest += traits::to_char_type(c);
-  const char* const blank = " \t\r\v\f";
-  const std::size_t first = rest.find_first_not_of(blank);
+  for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc()) rest += traits::to_char_type(c);
+  const char* const blanks = " \t\r\v\f";
+  const std::size_t first = rest.find_first_not_of(blanks);
   if (first != std::string::npos)
     run.outcome.fail(2, std::string("answers left over on the line of ") + run.last + ": " +
-                            quoted(rest.substr(first, rest.find_last_not_of(blank) + 1 - first)));
+                            quoted(rest.substr(first, rest.find_last_not_of(blanks) + 1 - first)));
+}
+
+// The value that a result line shows: the result of a run that has gone well,
+// and nan for one that has not, so that a failed run never shows a number.
+// The line of the last answer is checked first: it is part of going well.
+double shown(Run& run, double x, const char* what) {
+  check_line_end(run);
+  if (!std::isfinite(x)) run.outcome.fail(1, std::string(what) + " is not a finite number");
+  return run.outcome.status == 0 ? x : nan;
 }
 
 struct Cell {
@@ -128,7 +189,6 @@ constexpr Question ask_c = {"\nInput value for 'c' cell parameter:", "'c'"};
 constexpr Question ask_alpha = {"\nInput value for 'alpha' in degrees:", "'alpha'"};
 constexpr Question ask_beta = {"\nInput value for 'beta' in degrees:", "'beta'"};
 constexpr Question ask_gamma = {"\nInput value for 'gamma' in degrees:", "'gamma'"};
-
 // Asks for the parameters that the crystal system leaves free, each angle in
 // degrees and converted as soon as it is read, then sets the implied ones.
 // An unknown system asks for nothing and leaves the cell at zero. Edges must
@@ -210,10 +270,6 @@ void ask_triple(Run& run, const Question (&questions)[3], i16 (&triple)[3]) {
                             questions[2].name + " are 0 0 0");
 }
 
-void check_result(Run& run, double x, const char* what) {
-  if (!std::isfinite(x)) run.outcome.fail(1, std::string(what) + " is not a finite number");
-}
-
 // The texts of the two angle dialogues, which otherwise run the same course.
 struct PairTexts {
   const char* heading1;
@@ -238,8 +294,9 @@ void angle_pair(Run& run, const Cell& cell, char system, const PairTexts& texts,
   if (system == '5') {
     run.out << " Please convert to hexagonal indices and use "
             << "the hexagonal system\n for this calculation.\n";
-    run.outcome.fail(1, "the rhombohedral system has no angle formulas: "
-                        "enter the crystal on hexagonal axes (system 4)");
+    check_line_end(run);
+    run.outcome.fail(1, "the rhombohedral system has no angle formulas: enter the crystal on hexagonal axes "
+                        "(system 4), or as triclinic (system 7) with a = b = c and alpha = beta = gamma");
     return;
   }
   i16 first[3], second[3];
@@ -248,10 +305,10 @@ void angle_pair(Run& run, const Cell& cell, char system, const PairTexts& texts,
   run.out << texts.heading2;
   ask_triple(run, texts.second, second);
 
-  const double angle = angle_between(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
-                                     first[0], first[1], first[2],
-                                     second[0], second[1], second[2], system);
-  check_result(run, angle, "the angle");
+  const double angle = shown(run, angle_between(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
+                                                first[0], first[1], first[2],
+                                                second[0], second[1], second[2], system),
+                             "the angle");
   run.out << "\nThe angle between " << first[0] << first[1] << first[2]
           << " and " << second[0] << second[1] << second[2]
           << " is: " << Value{angle} << "radians,\n or " << Value{degrees(angle)} << " degrees.\n";
@@ -262,13 +319,15 @@ constexpr Question plane[3] = {{"\nh:", "'h'"}, {"\nk:", "'k'"}, {"\nl:", "'l'"}
 }  // namespace
 
 Outcome run_dialogue(std::istream& in, std::ostream& out) {
-  in.tie(&out);
-  in.unsetf(std::ios_base::basefield);  // integers as literals: 010 is 8, 0x10 is 16
-  Run run{in, out, {}};
+  Run run(in, out);
 
-  out << "A program to calculate the spacing between the" << std::endl
-      << "crystallographic (hkl) planes, angle between planes," << std::endl
-      << "and the angle between zones.\n" << std::endl;
+  // Each line of the banner is flushed as it is written.
+  for (const char* line : {"A program to calculate the spacing between the\n",
+                           "crystallographic (hkl) planes, angle between planes,\n",
+                           "and the angle between zones.\n\n"}) {
+    out << line;
+    flush(out, run.outcome);
+  }
   out << "Is the material:\n"
       << "\n\t(1) Cubic\n"
       << "\t(2) Tetragonal\n"
@@ -277,7 +336,7 @@ Outcome run_dialogue(std::istream& in, std::ostream& out) {
       << "\t(5) Rhombohedral\n"
       << "\t(6) Monoclinic\n"
       << "\t(7) Triclinic";
-  const char system = ask<char>(run, {"\nInput number (1-7):", "the crystal-system menu"});
+  const char system = ask<char>(run, system_menu);
   if (system < '1' || system > '7')
     run.outcome.fail(1, "the crystal system " + quoted(std::string(1, system)) + " is not one of 1 to 7");
 
@@ -288,29 +347,53 @@ Outcome run_dialogue(std::istream& in, std::ostream& out) {
       << "\n\t (2) the angle between planes (h1 k1 l1) \n\t\t and (h2 l2 k2), or"
       << "\n\t (3) the interzonal angle between zones \n\t\t (u1 v1 w1) and"
       << "(u2 v2 w2)";
-  const i16 choice = ask<i16>(run, {"\n\nInput (1, 2, 3): ", "the calculation menu"});
+  const i16 choice = ask<i16>(run, calculation_menu);
 
   if (choice == 1) {
     out << "\nInput h, k, l of plane.";
     i16 hkl[3];
     ask_triple(run, plane, hkl);
-    const double d = lattice::spacing(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
-                                      hkl[0], hkl[1], hkl[2], system);
-    check_result(run, d, "the d spacing");
+    const double d = shown(run, lattice::spacing(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
+                                                 hkl[0], hkl[1], hkl[2], system),
+                           "the d spacing");
     out << "\nthe d spacing is: " << Value{d} << " Angstroms\n";
   } else if (choice == 2) {
     angle_pair(run, cell, system, plane_pair, lattice::planar_angle);
   } else if (choice == 3) {
     angle_pair(run, cell, system, zone_pair, lattice::zonal_angle);
   } else {
-    run.outcome.fail(1, "the calculation " + text(choice) + " is not one of 1, 2 or 3");
+    check_line_end(run);
+    run.outcome.fail(1, "the calculation " + std::to_string(choice) + " is not one of 1, 2 or 3");
   }
 
   out << "a = " << Value{cell.a} << ", b = " << Value{cell.b} << ", c = " << Value{cell.c}
       << "\nalpha = " << Value{cell.alpha} << ", beta = " << Value{cell.beta}
       << ", gamma = " << Value{cell.gamma};
-  check_line_end(run);
+  flush(out, run.outcome);
   return run.outcome;
+}
+
+void flush(std::ostream& out, Outcome& outcome) {
+  errno = 0;
+  if (out.flush()) return;
+  const int error = errno;
+  outcome.fail(2, "cannot write the output: " +
+                      (error != 0 ? std::generic_category().message(error) : std::string("the stream failed")));
+}
+
+std::string quoted(const std::string& typed) {
+  constexpr std::size_t longest = 40;
+  std::string safe;
+  for (const unsigned char c : typed.substr(0, longest)) {
+    if (c >= 0x20 && c < 0x7f) {
+      safe += char(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(c));
+      safe += hex;
+    }
+  }
+  return "'" + safe + (typed.size() > longest ? "'..." : "'");
 }
 
 }  // namespace xtalcalc

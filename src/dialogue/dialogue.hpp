@@ -11,8 +11,9 @@
 namespace xtalcalc {
 
 // How a run ended: status 0 when it printed a result, 1 when its answers were
-// read but give none, 2 when they could not be read. For 1 and 2, `problem`
-// says what went wrong and at which question, on one line without a line end.
+// read but give none, 2 when they could not be read or the output could not
+// be written. For 1 and 2, `problem` says what went wrong and at which
+// question, on one line without a line end.
 struct Outcome {
   int status = 0;
   std::string problem;
@@ -26,9 +27,17 @@ struct Outcome {
 // Runs the whole dialogue, reading the answers from `in` and writing to `out`.
 // Every question is asked once and no answer is rejected: the run always ends
 // with the echo of the cell. After the first answer that cannot be read the
-// stream stays failed, the remaining prompts are written without waiting, and
-// every later answer reads 0.
+// remaining prompts are written without waiting, and every later answer
+// reads 0. A run that does not end with status 0 shows nan as its result.
 Outcome run_dialogue(std::istream& in, std::ostream& out);
+
+// Flushes `out`; if it cannot be written, fails `outcome` with status 2 and
+// the system's reason.
+void flush(std::ostream& out, Outcome& outcome);
+
+// Something typed, quoted for a diagnostic: one line, printable characters
+// only, and not too long.
+std::string quoted(const std::string& typed);
 
 }  // namespace xtalcalc
 

@@ -3,9 +3,16 @@
 #include <string>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <io.h>
-#define isatty _isatty
+#include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -14,7 +21,7 @@
 namespace {
 
 const char* const usage =
-    "Usage: xtalcalc [--help | --version]\n"
+    "Usage: xtalcalc [--help | -h | --version]\n"
     "\n"
     "Interplanar spacings and the angles between planes and between zone axes,\n"
     "for the seven crystal systems. xtalcalc asks for the crystal system, its\n"
@@ -25,38 +32,56 @@ const char* const usage =
     "\n"
     "Exit status: 0 when a result is printed; 1 when the answers give none (a\n"
     "system or calculation not on the menu, an edge or angle that no cell has,\n"
-    "indices 0 0 0, angles for a rhombohedral cell); 2 when the answers cannot be\n"
-    "read (the input ends, an answer is not a number or is out of range, answers\n"
-    "are left over on the last line). Then one line on standard error says why.\n"
+    "indices 0 0 0, angles for a rhombohedral cell); 2 when the input could not\n"
+    "be read (it ends, an answer is not a number or is out of range, answers are\n"
+    "left over on the last line) or the output could not be written. Then the\n"
+    "result shows nan, and one line on standard error says why.\n"
     "\n"
     "The manual: man xtalcalc\n";
+
+// Whether standard error shows right after the output, which ends without a
+// line end: both are terminals, or both go to one file or pipe.
+bool errors_follow_output() {
+#ifdef _WIN32
+  if (_isatty(1) && _isatty(2)) return true;
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE), err = GetStdHandle(STD_ERROR_HANDLE);
+  if (out == err) return true;
+  BY_HANDLE_FILE_INFORMATION o, e;
+  return GetFileType(out) == FILE_TYPE_DISK && GetFileType(err) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(out, &o) && GetFileInformationByHandle(err, &e) &&
+         o.dwVolumeSerialNumber == e.dwVolumeSerialNumber && o.nFileIndexHigh == e.nFileIndexHigh &&
+         o.nFileIndexLow == e.nFileIndexLow;
+#else
+  if (isatty(1) && isatty(2)) return true;
+  struct stat out, err;
+  return fstat(1, &out) == 0 && fstat(2, &err) == 0 && out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+#endif
+}
+
+// --help (-h) or --version, alone.
+xtalcalc::Outcome option(int argc, char* argv[]) {
+  xtalcalc::Outcome outcome;
+  const std::string given = argv[1];
+  const bool help = given == "--help" || given == "-h";
+  if (!help && given != "--version") {
+    outcome.fail(2, "unknown argument " + xtalcalc::quoted(given) + ": the options are --help (-h) and --version");
+  } else if (argc > 2) {
+    outcome.fail(2, "extra argument " + xtalcalc::quoted(argv[2]) + " after " + xtalcalc::quoted(given) +
+                        ": give --help, -h or --version alone");
+  } else {
+    std::cout << (help ? usage : "xtalcalc " XTALCALC_VERSION "\n");
+    xtalcalc::flush(std::cout, outcome);
+  }
+  return outcome;
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc > 1) {
-    const std::string option = argv[1];
-    if (argc == 2 && option == "--help") {
-      std::cout << usage;
-      return 0;
-    }
-    if (argc == 2 && option == "--version") {
-      std::cout << "xtalcalc " XTALCALC_VERSION "\n";
-      return 0;
-    }
-    const bool known = option == "--help" || option == "--version";
-    std::cerr << "xtalcalc: unknown argument '" << argv[known ? 2 : 1]
-              << "': the only options are --help and --version\n";
-    return 2;
-  }
-
-  const xtalcalc::Outcome outcome = xtalcalc::run_dialogue(std::cin, std::cout);
-  std::cout.flush();
-  if (outcome.status != 0) {
-    // At a terminal the echo of the cell ends without a line end: the
-    // diagnostic starts a line of its own.
-    if (isatty(1) && isatty(2)) std::cerr << '\n';
-    std::cerr << "xtalcalc: " << outcome.problem << '\n';
-  }
+  // The answers are read through the C++ streams alone.
+  std::ios_base::sync_with_stdio(false);
+  const xtalcalc::Outcome outcome = argc > 1 ? option(argc, argv) : xtalcalc::run_dialogue(std::cin, std::cout);
+  if (outcome.status != 0)
+    std::cerr << (errors_follow_output() ? "\n" : "") + ("xtalcalc: " + outcome.problem) + "\n";
   return outcome.status;
 }

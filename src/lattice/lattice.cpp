@@ -46,7 +46,7 @@ double angle_from_cosine(double cosine, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, 
 }
 
 // 1 - cos²alpha - cos²beta - cos²gamma + 2 cos alpha cos beta cos gamma: the
-// squared volume of the cell with unit edges.
+// squared volume of the cell with unit edges, as the triclinic formulas use it.
 double unit_volume2(double ca, double cb, double cg) {
   return 1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0) + 2.0 * ca * cb * cg;
 }
@@ -62,10 +62,15 @@ double cubic_cosine(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
 
 }  // namespace
 
+// Angles typed flat (one the sum of the other two, or the three making 360
+// degrees) leave a unit volume² of rounding, within 1.1e-15 of 0 (a search
+// over a million flat angles typed with up to six decimals), and a cell a
+// thousandth of a degree from flat with angles of 5 to 175 degrees has 4.7e-8
+// or more. So a triclinic cell needs 1e-9: then the volume holds five digits.
 bool cell_exists(double alpha, double beta, double gamma, char system) {
   switch (system) {
     case '5': return std::cos(alpha) > -0.5;
-    case '7': return unit_volume2(std::cos(alpha), std::cos(beta), std::cos(gamma)) > 0;
+    case '7': return unit_volume2(std::cos(alpha), std::cos(beta), std::cos(gamma)) > 1e-9;
   }
   return true;
 }
@@ -103,7 +108,7 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
     }
     case '6': {  // monoclinic, b unique
       const double s = std::pow(std::sin(beta), 2.0);
-      q = double(h) * h / (a * a * s) + double(i64{k} * k) / (b * b)
+      q = double(i64{h} * h) / (a * a * s) + double(i64{k} * k) / (b * b)
           + double(i64{l} * l) / (c * c * s)
           - double(2 * i64{h} * l) * std::cos(beta) / (s * a * c);
       d = std::sqrt(1 / q);

@@ -15,9 +15,10 @@
 namespace lattice {
 
 // Whether the angles (radians) admit a cell of the system. Only two systems
-// can fail: the triclinic when 1 - cos²alpha - cos²beta - cos²gamma
-// + 2 cos alpha cos beta cos gamma, the squared volume of the unit-edged cell,
-// is not positive, and the rhombohedral when cos alpha <= -1/2.
+// can fail: the triclinic when the angles are flat (one is the sum of the
+// other two, or the three make 360 degrees) or beyond, up to a margin far
+// above rounding and far below any real cell; and the rhombohedral when
+// cos alpha <= -1/2.
 bool cell_exists(double alpha, double beta, double gamma, char system);
 
 // Spacing d of the planes (h k l), in Angstrom.
