@@ -52,6 +52,8 @@ const Known known[] = {
     {"triclinic b*/c*", '7', {3, 5, 7, alpha, pi / 2, pi / 2}, 0, 1, 0, 0, 0, 1, pi - alpha},
     {"triclinic a*/c*", '7', {3, 5, 7, pi / 2, beta, pi / 2}, 1, 0, 0, 0, 0, 1, pi - beta},
     {"triclinic a*/b*", '7', {3, 5, 7, pi / 2, pi / 2, alpha}, 1, 0, 0, 0, 1, 0, pi - alpha},
+    {"triclinic edges of 1e40: Q1·Q2 would be beyond a double", '7', {1e40, 2e40, 3e40, pi / 2, pi / 2, pi / 2},
+     1, 1, 0, 1, 0, 0, std::acos(2 / std::sqrt(5.0))},
     // Far beyond the 16-bit sums, exact in 64-bit integers.
     {"cubic (30000 1 1) with itself", '1', zero, 30000, 1, 1, 30000, 1, 1, 0},
     {"cubic product of sums beyond 2^63, not parallel", '1', zero, -32768, -32768, -32768, 32767, 32767, -32768,

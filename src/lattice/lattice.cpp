@@ -202,6 +202,8 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
                        + g33 * double(i64{l1} * l2) + g12 * double(i64{k1} * h2 + i64{h1} * k2)
                        + g13 * double(i64{h1} * l2 + i64{l1} * h2)
                        + g23 * double(i64{k1} * l2 + i64{l1} * k2);
+      // Each squared length has a root of its own: they carry the fourth power
+      // of the edges, and their product the eighth, past a double from 1e39 on.
       phi = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)), h1, k1, l1, h2, k2, l2);
       break;
     }
@@ -267,6 +269,7 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
                         + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2)
                         + 2.0 * c * a * w2 * u2 * std::cos(beta)
                         + 2.0 * a * b * u2 * v2 * std::cos(gamma);
+      // A root for each squared length, as for the planes.
       rho = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)), u1, v1, w1, u2, v2, w2);
       break;
     }
