@@ -25,15 +25,17 @@ constexpr double pi = 3.141592653589793;  // the double nearest pi
 // The angle between two index triples whose cosine is N / sqrt(Q1·Q2).
 // N, Q1 and Q2 are short sums of rounded products; where the terms partly
 // cancel, as in oblique monoclinic and triclinic cells, their relative error
-// grows with the cancellation, and parallel pairs in cells with angles from 5
-// to 175 degrees land up to some 300 ulps past ±1, or just short of it (an
+// grows with the cancellation. In cells with angles of 5 to 175 degrees,
+// parallel pairs land up to some 650 ulps past ±1, or just short of it (an
 // angle of 1.5e-8 instead of 0). So parallel triples are told in integers,
 // whatever the metric: their cross product is zero. They get exactly 0, or pi
-// when their scalar product is negative (the metric is positive). Other pairs
-// stayed within ±1 in the same cells; a cosine that rounding still carries past
-// by at most 2^-40 (about 4000 ulps) is brought back to ±1. A cosine further
-// out comes from a cell that cannot exist and is left alone: acos gives NaN.
-// So does the triple 0 0 0, whose cosine is 0/0.
+// when their scalar product is negative (the metric is positive). Nearly
+// parallel pairs with large indices still go past ±1, by up to some 450 ulps
+// in the same cells (a search of 20 million such pairs per system; the test
+// NearlyParallelPastOne holds a dozen): a cosine past by at most 2^-40, about
+// 4000 ulps, is brought back to ±1. Cells that cannot exist are refused before
+// this, so a cosine further out is left to acos, which gives NaN; so does the
+// triple 0 0 0, whose cosine is 0/0.
 double angle_from_cosine(double cosine, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
   const bool zero = (h1 == 0 && k1 == 0 && l1 == 0) || (h2 == 0 && k2 == 0 && l2 == 0);
   const bool parallel = i64{k1} * l2 == i64{l1} * k2 && i64{l1} * h2 == i64{h1} * l2
