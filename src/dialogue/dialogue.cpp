@@ -1,10 +1,13 @@
 #include "dialogue.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
+#include <locale>
 #include <sstream>
 #include <system_error>
 #include <type_traits>
@@ -33,10 +36,15 @@ double degrees(double rad) { return (180 * rad) / 3.141592654; }
 struct Value {
   double x;
 };
+// Written with std::to_chars, which gives the characters of the stream's
+// default notation, six significant digits in general form, for a fraction of
+// the stream's cost.
 std::ostream& operator<<(std::ostream& out, Value v) {
   if (std::isnan(v.x)) return out << "nan";
   if (std::isinf(v.x)) return out << (v.x < 0 ? "-inf" : "inf");
-  return out << v.x;
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v.x, std::chars_format::general, 6).ptr;
+  return out.write(text, end - text);
 }
 
 std::string text(double x) {
@@ -65,12 +73,40 @@ struct Run {
   const char* last = nullptr;     // the name of the question answered last
   std::string rest;               // what its answer left of its item
   std::string answer;             // that answer, when it left something
-  std::istringstream number;      // reads an answer as a number
+  const std::num_get<char>& numbers = std::use_facet<std::num_get<char>>(in.getloc());
 
   Run(std::istream& i, std::ostream& o) : in(i), out(o) {
-    number.unsetf(std::ios_base::basefield);  // integers as literals: 010 is 8, 0x10 is 16
+    in.unsetf(std::ios_base::basefield);  // integers as literals: 010 is 8, 0x10 is 16
   }
 };
+
+// The characters of an item, for the library's reading of numbers.
+class ItemBuf : public std::streambuf {
+ public:
+  explicit ItemBuf(std::string& item) { setg(item.data(), item.data(), item.data() + item.size()); }
+  std::size_t used() const { return std::size_t(gptr() - eback()); }
+};
+
+// Reads a number from the start of an item as the input stream reads one,
+// with its locale and flags, and says how many characters it took. False when
+// it cannot be read; the value is then what the stream stores: 0, or the
+// nearest value of the type for a number beyond its range.
+template <class T>
+bool read_number(Run& run, std::string& item, T& value, std::size_t& used) {
+  ItemBuf buf(item);
+  std::ios_base::iostate state = std::ios_base::goodbit;
+  if constexpr (std::is_same_v<T, double>) {
+    run.numbers.get(std::istreambuf_iterator<char>(&buf), {}, run.in, state, value);
+  } else {  // as a stream reads a short: through a long
+    long n = 0;
+    run.numbers.get(std::istreambuf_iterator<char>(&buf), {}, run.in, state, n);
+    constexpr long lowest = std::numeric_limits<T>::min(), highest = std::numeric_limits<T>::max();
+    if (n < lowest || n > highest) state |= std::ios_base::failbit;
+    value = T(n < lowest ? lowest : n > highest ? highest : n);
+  }
+  used = buf.used();
+  return !(state & std::ios_base::failbit);
+}
 
 // Space, tab, line end, carriage return, vertical tab and form feed.
 bool blank(traits::int_type c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -130,11 +166,8 @@ T ask(Run& run, const Question& q) {
   if constexpr (std::is_same_v<T, char>) {
     value = item[0];
   } else {
-    run.number.clear();
-    run.number.str(item);
-    run.number >> value;
     const bool integer = std::is_same_v<T, i16>;
-    if (run.number.fail()) {
+    if (!read_number(run, item, value, used)) {
       const char* why = integer ? (value != 0 ? "is out of range (-32768 to 32767)" : "is not an integer")
                                 : (value != 0 ? "is out of range" : "is not a number");
       unreadable(run, q, item, why, glued, !integer);
@@ -144,8 +177,6 @@ T ask(Run& run, const Question& q) {
       if (!std::isfinite(value)) run.outcome.fail(2, std::string("the answer to ") + q.name + ", " +
                                                        quoted(item) + ", is not a finite number");
     }
-    const std::streamsize left = run.number.rdbuf()->in_avail();
-    used = item.size() - std::size_t(left > 0 ? left : 0);
   }
   if (used < item.size()) {
     run.rest = item.substr(used);
