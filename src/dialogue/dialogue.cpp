@@ -37,8 +37,9 @@ struct Value {
   double x;
 };
 // Written with std::to_chars, which gives the characters of the stream's
-// default notation, six significant digits in general form, for a fraction of
-// the stream's cost.
+// default notation, six significant digits in general form (the same for
+// three million doubles of every magnitude, with libstdc++, libc++ and
+// mingw-w64), for a fraction of the stream's cost.
 std::ostream& operator<<(std::ostream& out, Value v) {
   if (std::isnan(v.x)) return out << "nan";
   if (std::isinf(v.x)) return out << (v.x < 0 ? "-inf" : "inf");

@@ -29,6 +29,7 @@ struct Outcome {
 // with the echo of the cell. After the first answer that cannot be read the
 // remaining prompts are written without waiting, and every later answer
 // reads 0. A run that does not end with status 0 shows nan as its result.
+// Integers are read as C literals (010 is 8): the basefield of `in` is unset.
 Outcome run_dialogue(std::istream& in, std::ostream& out);
 
 // Flushes `out`; if it cannot be written, fails `outcome` with status 2 and
