@@ -65,10 +65,11 @@ double cubic_cosine(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
 }  // namespace
 
 // Angles typed flat (one the sum of the other two, or the three making 360
-// degrees) leave a unit volume² of rounding, within 1.1e-15 of 0 (a search
-// over a million flat angles typed with up to six decimals), and a cell a
-// thousandth of a degree from flat with angles of 5 to 175 degrees has 4.7e-8
-// or more. So a triclinic cell needs 1e-9: then the volume holds five digits.
+// degrees) leave a unit volume² of rounding, within 1.1e-15 of 0, and a cell
+// a thousandth of a degree from flat with angles of 5 to 175 degrees has
+// 4.7e-8 or more (a search over a million angles typed with up to six
+// decimals; the test FlatAnglesAsTyped holds 200,000 of them to the cut). So
+// a triclinic cell needs 1e-9: then the volume holds five digits.
 bool cell_exists(double alpha, double beta, double gamma, char system) {
   switch (system) {
     case '5': return std::cos(alpha) > -0.5;
