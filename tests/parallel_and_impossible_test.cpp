@@ -78,45 +78,47 @@ TEST(ParallelPairs, ExactlyZeroOrPiInEveryCell) {
 TEST(ParallelPairs, NearlyParallelPastOne) {
   const auto typed = [](double degrees) { return (degrees * 3.141593) / 180; };
   const double right = 1.570796;
+  const Calculation& planes = calculations[0];
+  const Calculation& zones = calculations[1];
   const struct {
-    const char* calculation;
+    const Calculation& calculation;
     char system;
     Cell cell;
     i16 p[3], q[3];
     double angle;  // from the cell's metric in quadruple precision
   } pairs[] = {
-      {"planar_angle", '6', {7.8, 20.4, 9.5, right, typed(5), right}, {-13537, 13537, -16215}, {-15655, 15655, -18752},
+      {planes, '6', {7.8, 20.4, 9.5, right, typed(5), right}, {-13537, 13537, -16215}, {-15655, 15655, -18752},
        4.0764340052071558e-08},
-      {"planar_angle", '6', {20.8, 29.4, 20.8, right, typed(175), right}, {1935, 511, -1935}, {2219, 586, -2219},
+      {planes, '6', {20.8, 29.4, 20.8, right, typed(175), right}, {1935, 511, -1935}, {2219, 586, -2219},
        1.590709019984057e-07},
-      {"planar_angle", '6', {8.8, 15.9, 11.5, right, typed(174), right}, {-10564, 5282, 14787}, {19502, -9751, -27298},
+      {planes, '6', {8.8, 15.9, 11.5, right, typed(174), right}, {-10564, 5282, 14787}, {19502, -9751, -27298},
        3.1415926078890224},
-      {"planar_angle", '7', {21.6, 10.2, 7.7, typed(29), typed(77), typed(105)}, {827, 26907, 20387},
+      {planes, '7', {21.6, 10.2, 7.7, typed(29), typed(77), typed(105)}, {827, 26907, 20387},
        {-715, -23263, -17626}, 3.1415926478989937},
-      {"planar_angle", '7', {5.7, 6.6, 12.9, typed(96), typed(101), typed(162)}, {-11135, 14791, -10968},
+      {planes, '7', {5.7, 6.6, 12.9, typed(96), typed(101), typed(162)}, {-11135, 14791, -10968},
        {15469, -20548, 15237}, 3.1415926310045159},
-      {"planar_angle", '7', {16.6, 23.8, 18.6, typed(88), typed(6), typed(89)}, {13914, -24572, 15542},
+      {planes, '7', {16.6, 23.8, 18.6, typed(88), typed(6), typed(89)}, {13914, -24572, 15542},
        {7598, -13418, 8487}, 9.9841688320259486e-08},
-      {"zonal_angle", '6', {6.9, 17.4, 4.8, right, typed(6), right}, {15449, 0, -21765}, {14928, 0, -21031},
+      {zones, '6', {6.9, 17.4, 4.8, right, typed(6), right}, {15449, 0, -21765}, {14928, 0, -21031},
        2.8314917306675064e-08},
-      {"zonal_angle", '6', {25.7, 2.1, 13.6, right, typed(5), right}, {-1269, 2329, 2538}, {-1184, 2173, 2368},
+      {zones, '6', {25.7, 2.1, 13.6, right, typed(5), right}, {-1269, 2329, 2538}, {-1184, 2173, 2368},
        1.7148833949210432e-07},
-      {"zonal_angle", '6', {25.2, 5.5, 24.5, right, typed(150), right}, {20974, 0, 24605}, {18236, 0, 21393},
+      {zones, '6', {25.2, 5.5, 24.5, right, typed(150), right}, {20974, 0, 24605}, {18236, 0, 21393},
        7.8126542026468845e-09},
-      {"zonal_angle", '7', {25.3, 21.5, 23.3, typed(159), typed(129), typed(71)}, {-6930, -16696, -20161},
+      {zones, '7', {25.3, 21.5, 23.3, typed(159), typed(129), typed(71)}, {-6930, -16696, -20161},
        {5674, 13670, 16507}, 3.1415925429163871},
-      {"zonal_angle", '7', {20.2, 27.1, 17.2, typed(66), typed(91), typed(156)}, {23145, 19816, -8772},
+      {zones, '7', {20.2, 27.1, 17.2, typed(66), typed(91), typed(156)}, {23145, 19816, -8772},
        {27393, 23453, -10382}, 4.1583542847395256e-08},
-      {"zonal_angle", '7', {11.0, 13.1, 17.6, typed(70), typed(77), typed(145)}, {-24539, -22497, 9541},
+      {zones, '7', {11.0, 13.1, 17.6, typed(70), typed(77), typed(145)}, {-24539, -22497, 9541},
        {18230, 16713, -7088}, 3.1415925960180617},
   };
   for (const auto& t : pairs) {
-    const AngleFn fn = std::string(t.calculation) == "planar_angle" ? lattice::planar_angle : lattice::zonal_angle;
     const Cell& g = t.cell;
     // acos of the cosine brought back to ±1 is 0 or pi, within 2e-7 of the angle.
-    EXPECT_NEAR(fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.p[0], t.p[1], t.p[2], t.q[0], t.q[1], t.q[2], t.system),
+    EXPECT_NEAR(t.calculation.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.p[0], t.p[1], t.p[2], t.q[0], t.q[1],
+                                 t.q[2], t.system),
                 t.angle, 1e-6)
-        << t.calculation << " system " << t.system << " (" << t.p[0] << " " << t.p[1] << " " << t.p[2] << ")";
+        << t.calculation.name << " system " << t.system << " (" << t.p[0] << " " << t.p[1] << " " << t.p[2] << ")";
   }
 }
 

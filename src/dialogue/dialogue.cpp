@@ -123,12 +123,17 @@ std::string next_item(std::istream& in) {
   return item;
 }
 
+// "the answer to Q, 'TEXT', WHY": what is wrong with an answer as typed.
+std::string typed_answer(const Question& q, const std::string& item, const char* why) {
+  return std::string("the answer to ") + q.name + ", " + quoted(item) + ", " + why;
+}
+
 // Fails the run for an answer that cannot be read, quoting what was typed,
 // and stops the reading: every later answer reads 0 without waiting. When the
 // text followed the answer before it with no blank between, the diagnostic
 // says so, for that is where the typing went wrong.
 void unreadable(Run& run, const Question& q, const std::string& item, const char* why, bool glued, bool real) {
-  std::string problem = std::string("the answer to ") + q.name + ", " + quoted(item) + ", " + why;
+  std::string problem = typed_answer(q, item, why);
   if (glued) {
     problem += std::string(": it follows the answer ") + quoted(run.answer) + " to " + run.last +
                " with no blank between";
@@ -175,8 +180,7 @@ T ask(Run& run, const Question& q) {
       return value;
     }
     if constexpr (!integer) {
-      if (!std::isfinite(value)) run.outcome.fail(2, std::string("the answer to ") + q.name + ", " +
-                                                       quoted(item) + ", is not a finite number");
+      if (!std::isfinite(value)) run.outcome.fail(2, typed_answer(q, item, "is not a finite number"));
     }
   }
   if (used < item.size()) {
