@@ -96,10 +96,14 @@ const Ending endings[] = {
     {"a spacing below the normal doubles", "1 2e-308 1 1 0 0\n", 1,
      "the d spacing of these planes, 2e-308, lies below the normal doubles (2.22507e-308 and up), where digits "
      "are lost"},
-    {"a monoclinic cell too thin for six digits, beta 1e-10 degrees", "6 1 1 1.00000000000175 1e-10 1 1 0 1\n", 1,
+    {"a monoclinic cell too thin for six digits, beta 1e-10 degrees, h/a nearly l/c (unguarded: 0.230714, for "
+     "0.230709)", "6 1 1 1.00000000000182 1e-10 1 3 0 3\n", 1,
      "the cell is too thin for the d spacing of these planes to be computed to six digits"},
     {"the same for zone axes", "6 1 1 1 1e-10 3 1 0 0 0 0 1\n", 1,
      "the cell is too thin for the angle between these zone axes to be computed to six digits"},
+    {"planes along the thin direction of a triclinic cell 1e-5 degrees from flat (unguarded: 0.990998, "
+     "for 0.989949)", "7 5 6 7 90 90 0.00001 1 5 6 1\n", 1,
+     "the cell is too thin for the d spacing of these planes to be computed to six digits"},
     {"the first problem of a kind is the one told", "8 1 0 0 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
     // What a user typed is shown on one line, printable.
     {"a control character as the crystal system", "\x01 1 1 1 0\n", 1, "the crystal system '\\x01' is not one of 1 to 7"},

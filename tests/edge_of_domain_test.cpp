@@ -1,0 +1,210 @@
+// Results at the edges of the input: tiny angles between nearly parallel
+// planes and zone axes, cells at every scale of doubles, and thin cells, each
+// right to 1e-8 of its exact value on the doubles the program holds.
+//
+// The exact values were computed with mpmath at 45 digits and more, raised
+// until two precisions agree to 1e-30 (tests/reference/exact.py, from the
+// answers as typed): d from the adjugate of the metric, d = V/sqrt(h·A·h),
+// and the angles as atan2 of the length of the cross product and the scalar
+// product, from the cell's own doubles: edges as typed, angles as
+// (degrees × 3.141593) / 180, the implied angles exact.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lattice.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace test;
+
+// A cell as typed: edges, and angles in degrees where the system asks for
+// them (0 where it implies them).
+struct Typed {
+  char system;
+  double a, b, c, alpha, beta, gamma;
+};
+
+double radians(double degrees) { return (degrees * 3.141593) / 180; }
+
+// The arguments that the program passes for a typed cell.
+Cell held(const Typed& t) {
+  const double right = 1.570796;
+  switch (t.system) {
+    case '4': return {t.a, t.b, t.c, right, right, 2.094395};
+    case '5': return {t.a, t.b, t.c, radians(t.alpha), radians(t.alpha), radians(t.alpha)};
+    case '6': return {t.a, t.b, t.c, right, radians(t.beta), right};
+    case '7': return {t.a, t.b, t.c, radians(t.alpha), radians(t.beta), radians(t.gamma)};
+  }
+  return {t.a, t.b, t.c, right, right, right};
+}
+
+// Within 1e-8 of the exact value, which leaves the sixth digit right.
+::testing::AssertionResult close(double x, double exact) {
+  if (std::fabs(x - exact) <= 1e-8 * std::fabs(exact)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << x << " (exact " << exact << ", off by " << (x - exact) / exact << ")";
+}
+
+struct SpacingCase {
+  const char* why;
+  Typed cell;
+  i16 hkl[3];
+  double d;
+};
+
+const SpacingCase spacings[] = {
+    {"cubic, a = 1e300: a² would overflow",
+     {'1', 1e300, 1e300, 1e300, 0, 0, 0}, {1, 1, 1}, 5.7735026918962579e+299},
+    {"cubic, a = 2e-300: a² would underflow",
+     {'1', 2e-300, 2e-300, 2e-300, 0, 0, 0}, {3, -4, 5}, 2.8284271247461902e-301},
+    {"tetragonal at 1e-300, c 1e40 times a",
+     {'2', 1e-300, 1e-300, 1e-260, 0, 0, 0}, {1, 2, 3}, 4.4721359549995795e-301},
+    {"orthorhombic near the largest doubles, edges 1e40 apart",
+     {'3', 1e250, 3e280, 7e290, 0, 0, 0}, {32767, -32767, 1}, 3.051850947599719e+245},
+    {"hexagonal with c/a = 1e50, the widest ratio taken",
+     {'4', 1e-280, 1e-280, 1e-230, 0, 0, 0}, {1, 1, 1}, 4.9999999999999998e-281},
+    {"rhombohedral, alpha 0.0001 degrees: the terms of the formula cancel",
+     {'5', 4, 4, 4, 0.0001, 0.0001, 0.0001}, {2, 2, 2}, 1.9999999999989846},
+    {"rhombohedral, alpha a millionth of a degree",
+     {'5', 4, 4, 4, 0.000001, 0.000001, 0.000001}, {2, 2, 2}, 1.9999999999999999},
+    {"rhombohedral, alpha 1e-7 degrees, large indices",
+     {'5', 16.4582, 16.4582, 16.4582, 0.000000376, 0.000000376, 0.000000376}, {23818, 23817, 23817}, 9.3535877239091729e-8},
+    {"rhombohedral, alpha 0.001 degrees, h + k + l = 0",
+     {'5', 7.3, 7.3, 7.3, 0.001, 0.001, 0.001}, {1, -1, 0}, 6.3704524721413653e-5},
+    {"monoclinic, beta 0.0001 degrees from 180: h/a + l/c = 0",
+     {'6', 4, 5, 4, 0, 179.9999, 0}, {3, 2, -3}, 1.1764705882350701},
+    {"monoclinic, beta 0.00001 degrees from 180",
+     {'6', 4, 5, 4, 0, 179.99999, 0}, {17, 0, -17}, 0.23529411764705795},
+    {"monoclinic, beta 0.00001 degrees from 0, h/a = l/c",
+     {'6', 3, 7, 6, 0, 0.00001, 0}, {5, 1, 10}, 0.59780798942504833},
+    {"monoclinic, beta 179.99999, past pi as converted",
+     {'6', 4.1514, 3.0421, 4.1514, 0, 179.99999, 0}, {-5, 1, 5}, 0.800982895036486},
+    {"triclinic, gamma 0.001: a thin cell, not flat",
+     {'7', 5, 6, 7, 90, 90, 0.001}, {1, 2, 3}, 0.00013089970804593965},
+    {"triclinic, the same along its thin direction",
+     {'7', 5, 6, 7, 90, 90, 0.001}, {6, 5, 1}, 4.7599893881952075e-5},
+    {"triclinic needle, all angles 0.2",
+     {'7', 5, 6, 7, 0.2, 0.2, 0.2}, {1, 2, 3}, 0.015201229579784389},
+    {"triclinic, monoclinic with c unique at 179.999",
+     {'7', 5, 6, 7, 90, 90, 179.999}, {1, 2, 3}, 3.2068822040407759e-5},
+    {"triclinic, gamma 0.001 short of alpha + beta",
+     {'7', 5, 6, 7, 1, 178, 178.999}, {1, 2, 3}, 0.0025194494901999542},
+    {"triclinic, gamma 0.001 short of alpha + beta, small angles",
+     {'7', 5, 6, 7, 1, 1, 1.999}, {1, 2, 3}, 0.0034092371792927607},
+    {"triclinic, 0.02 short of flat, with half-degree angles",
+     {'7', 5, 6, 7, 0.5, 0.5, 0.98}, {1, 2, 3}, 0.010689336169274216},
+    {"triclinic, a ten-thousandth of a degree short of 360",
+     {'7', 5, 6, 7, 119.999, 119.999, 120.0019}, {2, -1, 3}, 0.0020398658001687745},
+    {"triclinic, gamma 179.99999, past pi as converted, 2e-14 from flat",
+     {'7', 5, 6, 7, 89.999985, 90, 179.99999}, {1, 2, 3}, 2.8051657230852131e-7},
+    {"triclinic, a billionth of a degree from flat: the margins keep it",
+     {'7', 5, 6, 7, 60, 60, 119.999999999}, {1, 2, 3}, 5.2483039574435113e-5},
+    {"triclinic, gamma 1e-9 degrees short of alpha + beta: the rounding of the margins added back",
+     {'7', 5, 6, 7, 93.009218373, 84.379196032, 177.388414404}, {1, 2, 3}, 2.4558579193282144e-6},
+    {"triclinic needle, angles of 0.001: the differences of cosines from the margins",
+     {'7', 11.8648, 11.4396, 6.5871, 0.001109, 0.001009, 0.001248}, {-27762, -28310, -156}, 6.2643506326029225e-9},
+    {"triclinic at 1e-200, an ordinary cell",
+     {'7', 3e-200, 4e-200, 5e-200, 80, 95, 100}, {1, 1, 1}, 2.0331996404507009e-200},
+};
+
+TEST(EdgeOfDomain, Spacing) {
+  for (const SpacingCase& t : spacings) {
+    const Cell g = held(t.cell);
+    EXPECT_TRUE(close(lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.hkl[0], t.hkl[1], t.hkl[2],
+                                       t.cell.system),
+                      t.d))
+        << t.why;
+  }
+}
+
+struct AngleCase {
+  const char* why;
+  Typed cell;
+  i16 p[3], q[3];
+  double angle;  // radians
+};
+
+const AngleCase planar[] = {
+    {"cubic, the issue's pair: 7.6e-10 radians, once printed 0",
+     {'1', 4, 4, 4, 0, 0, 0}, {32764, 32765, 32766}, {32765, 32766, 32767}, 7.6053774204210434e-10},
+    {"cubic, 8.1e-7 radians, once printed 8.13991e-07",
+     {'1', 4, 4, 4, 0, 0, 0}, {1000, 1001, 1002}, {1001, 1002, 1003}, 8.1405225336145235e-7},
+    {"cubic, nearly opposite",
+     {'1', 4, 4, 4, 0, 0, 0}, {32764, 32765, 32766}, {-32765, -32766, -32767}, 3.1415926528292555},
+    {"tetragonal, nearly parallel, large indices",
+     {'2', 3.1, 3.1, 7.7, 0, 0, 0}, {-17792, -24643, -29682}, {-17792, -24643, -29681}, 1.147241080411707e-5},
+    {"orthorhombic at 1e-100: the squared lengths would overflow",
+     {'3', 1.3e-100, 1.7e-100, 2.9e-100, 0, 0, 0}, {1, 2, 3}, {3, 2, 1}, 0.690481046160308},
+    {"orthorhombic, edges 1e50 apart",
+     {'3', 1e-300, 1e-275, 1e-250, 0, 0, 0}, {1, 2, 3}, {3, 2, 1}, 1.3333333333333335e-25},
+    {"hexagonal, nearly parallel",
+     {'4', 4.8124, 4.8124, 26.4075, 0, 0, 0}, {-17792, -24643, -29682}, {-17792, -24643, -29681}, 4.2081571414053253e-6},
+    {"monoclinic, nearly parallel, beta 5",
+     {'6', 7.8, 20.4, 9.5, 0, 5, 0}, {-13537, 13537, -16215}, {-15655, 15655, -18752}, 4.0764340052071562e-8},
+    {"monoclinic, beta 0.001 from 180",
+     {'6', 4, 5, 4, 0, 179.999, 0}, {1, 3, 2}, {1, 3, 3}, 3.7064915844472391e-6},
+    {"monoclinic, beta 0.00001 from 0: (5 1 10) and (5 1 11) nearly at right angles",
+     {'6', 3, 7, 6, 0, 0.00001, 0}, {5, 1, 10}, {5, 1, 11}, 1.5707944881181137},
+    {"triclinic, nearly opposite, 29 77 105",
+     {'7', 21.6, 10.2, 7.7, 29, 77, 105}, {827, 26907, 20387}, {-715, -23263, -17626}, 3.1415926478989936},
+    {"triclinic, 88 6 89: nearly parallel",
+     {'7', 16.6, 23.8, 18.6, 88, 6, 89}, {13914, -24572, 15542}, {7598, -13418, 8487}, 9.9841688320259486e-8},
+    {"triclinic, 6.2e-13 radians in a thin cell",
+     {'7', 7.6168, 4.2862, 14.3923, 158.781494, 155.5, 3.2815}, {-21545, -21546, 21544}, {-21546, -21547, 21545}, 6.2394800493704249e-13},
+    {"triclinic, gamma 0.001",
+     {'7', 5, 6, 7, 90, 90, 0.001}, {1, 1, 2}, {1, 1, 3}, 7.4799830337217276e-5},
+    {"triclinic, a billionth of a degree from flat",
+     {'7', 5, 6, 7, 60, 60, 119.999999999}, {1, 1, 2}, {1, 1, 3}, 3.1415351042824656},
+    {"triclinic needle, angles of 0.002: the differences of cosines from the margins",
+     {'7', 15.1049, 13.8019, 6.1639, 0.002839, 0.001715, 0.001789}, {1, 2, 3}, {2, 3, 5}, 0.050591528245829657},
+    {"triclinic needle, nearly parallel",
+     {'7', 15.1049, 13.8019, 6.1639, 0.002839, 0.001715, 0.001789}, {-32000, 21680, -25680}, {-801, 542, -642}, 0.0011359464601814933},
+};
+
+const AngleCase zonal[] = {
+    {"monoclinic at 1e100, the issue's cell",
+     {'6', 1.3e100, 1.7e100, 2.9e100, 0, 118.43, 0}, {1, 2, 3}, {3, 2, 1}, 0.99155912862102354},
+    {"cubic, nearly parallel",
+     {'1', 4, 4, 4, 0, 0, 0}, {32764, 32765, 32766}, {32765, 32766, 32767}, 7.6053774204210434e-10},
+    {"tetragonal with c/a = 1e50",
+     {'2', 1e-25, 1e-25, 1e25, 0, 0, 0}, {1, 0, 1}, {1, 0, 2}, 4.9999999999999997e-51},
+    {"orthorhombic, nearly parallel",
+     {'3', 3, 4, 5, 0, 0, 0}, {3809, 16130, 31040}, {3810, 16130, 31039}, 2.2693698170428447e-5},
+    {"hexagonal, nearly parallel",
+     {'4', 14.0624, 14.0624, 24.7179, 0, 0, 0}, {-18724, 8043, 14162}, {-18725, 8044, 14163}, 1.1293896398908754e-5},
+    {"monoclinic, nearly parallel, beta 150",
+     {'6', 25.2, 5.5, 24.5, 0, 150, 0}, {20974, 0, 24605}, {18236, 0, 21393}, 7.8126542026468843e-9},
+    {"monoclinic, beta 0.00001 from 180, u a = w c",
+     {'6', 4, 5, 4, 0, 179.99999, 0}, {1, 0, 1}, {1, 1, 1}, 1.5707961892930866},
+    {"triclinic, nearly parallel",
+     {'7', 20.2, 27.1, 17.2, 66, 91, 156}, {23145, 19816, -8772}, {27393, 23453, -10382}, 4.1583542847395255e-8},
+    {"triclinic needle, all angles 0.2",
+     {'7', 5, 6, 7, 0.2, 0.2, 0.2}, {1, 1, 2}, {1, 1, 3}, 0.0002913644220315729},
+    {"triclinic, a billionth of a degree from flat",
+     {'7', 5, 6, 7, 60, 60, 119.999999999}, {1, 1, 2}, {1, 1, 3}, 0.011713819424680914},
+    {"triclinic, gamma 179.99999, past pi as converted: [100] and [010] at gamma",
+     {'7', 5, 6, 7, 89.999985, 90, 179.99999}, {1, 0, 0}, {0, 1, 0}, 3.1415924817125307},
+    {"triclinic, thin, nearly parallel",
+     {'7', 5, 6, 7, 1, 178, 178.999}, {1, 2, 3}, {2, 3, 4}, 0.0022164456902677663},
+};
+
+template <std::size_t n>
+void expect_angles(const AngleCase (&cases)[n], AngleFn fn) {
+  for (const AngleCase& t : cases) {
+    const Cell g = held(t.cell);
+    EXPECT_TRUE(close(fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.p[0], t.p[1], t.p[2], t.q[0], t.q[1], t.q[2],
+                         t.cell.system),
+                      t.angle))
+        << t.why;
+  }
+}
+
+TEST(EdgeOfDomain, PlanarAngle) { expect_angles(planar, lattice::planar_angle); }
+TEST(EdgeOfDomain, ZonalAngle) { expect_angles(zonal, lattice::zonal_angle); }
+
+}  // namespace
