@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,12 +103,16 @@ const SpacingCase spacings[] = {
      {'7', 5, 6, 7, 119.999, 119.999, 120.0019}, {2, -1, 3}, 0.0020398658001687745},
     {"triclinic, gamma 179.99999, past pi as converted, 2e-14 from flat",
      {'7', 5, 6, 7, 89.999985, 90, 179.99999}, {1, 2, 3}, 2.8051657230852131e-7},
+    {"triclinic, gamma past pi and 2e-12 from flat: 2pi - gamma in two parts",
+     {'7', 5, 6, 7, 89.9999703046, 90, 179.99999}, {0, 0, 1}, 0.052905932441255192},
     {"triclinic, a billionth of a degree from flat: the margins keep it",
      {'7', 5, 6, 7, 60, 60, 119.999999999}, {1, 2, 3}, 5.2483039574435113e-5},
     {"triclinic, gamma 1e-9 degrees short of alpha + beta: the rounding of the margins added back",
      {'7', 5, 6, 7, 93.009218373, 84.379196032, 177.388414404}, {1, 2, 3}, 2.4558579193282144e-6},
     {"triclinic needle, angles of 0.001: the differences of cosines from the margins",
      {'7', 11.8648, 11.4396, 6.5871, 0.001109, 0.001009, 0.001248}, {-27762, -28310, -156}, 6.2643506326029225e-9},
+    {"triclinic needle, angles of 1e-9 degrees: sin(s) from s, not from pi - s",
+     {'7', 5, 6, 7, 0.000000001, 0.000000001, 0.000000001}, {1, 2, 3}, 7.6007089320147533e-11},
     {"triclinic at 1e-200, an ordinary cell",
      {'7', 3e-200, 4e-200, 5e-200, 80, 95, 100}, {1, 1, 1}, 2.0331996404507009e-200},
 };
@@ -162,6 +167,8 @@ const AngleCase planar[] = {
      {'7', 5, 6, 7, 60, 60, 119.999999999}, {1, 1, 2}, {1, 1, 3}, 3.1415351042824656},
     {"triclinic needle, angles of 0.002: the differences of cosines from the margins",
      {'7', 15.1049, 13.8019, 6.1639, 0.002839, 0.001715, 0.001789}, {1, 2, 3}, {2, 3, 5}, 0.050591528245829657},
+    {"triclinic needle, angles of 1e-9 degrees",
+     {'7', 5.2042, 11.4795, 8.5000, 0.000000001, 0.000000001, 0.000000001}, {1, 5, 4}, {-40, -44, -31}, 0.074979039934328328},
     {"triclinic needle, nearly parallel",
      {'7', 15.1049, 13.8019, 6.1639, 0.002839, 0.001715, 0.001789}, {-32000, 21680, -25680}, {-801, 542, -642}, 0.0011359464601814933},
 };
@@ -206,5 +213,92 @@ void expect_angles(const AngleCase (&cases)[n], AngleFn fn) {
 
 TEST(EdgeOfDomain, PlanarAngle) { expect_angles(planar, lattice::planar_angle); }
 TEST(EdgeOfDomain, ZonalAngle) { expect_angles(zonal, lattice::zonal_angle); }
+
+// Every formula is homogeneous in the edges: multiplied by 2^k, which is
+// exact, a cell has the spacing times 2^k and the same angles, to the bit,
+// from the least normal double to the largest. Random cells of every system
+// with edges up to 1e6 apart, small and large indices.
+TEST(EdgeOfDomain, EveryScaleAlike) {
+  std::mt19937_64 random(18);
+  const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  const auto index = [&](int most) { return i16(std::uniform_int_distribution<int>(-most, most)(random)); };
+  const Calculation angles[] = {{"planar_angle", lattice::planar_angle}, {"zonal_angle", lattice::zonal_angle}};
+  std::vector<std::string> wrong;
+  for (int n = 0; n < 3000; ++n) {
+    const char system = char('1' + n % 7);
+    const Typed t = {system, uniform(1, 20), uniform(1, 20), std::pow(10.0, uniform(-6, 6)), uniform(20, 110),
+                     uniform(20, 110), uniform(20, 110)};
+    const Cell g = held(t);
+    const int most = n % 2 ? 32767 : 9;
+    const i16 p[3] = {index(most), index(most), index(most)}, q[3] = {index(most), index(most), index(most)};
+    const double d = lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], system);
+    for (int k : {-1000, -600, -300, 300, 600, 1000}) {
+      const double a = std::ldexp(g.a, k), b = std::ldexp(g.b, k), c = std::ldexp(g.c, k);
+      if (!std::isnormal(std::fmin(a, std::fmin(b, c))) || !std::isfinite(std::fmax(a, std::fmax(b, c)))) continue;
+      const std::string where = std::string("system ") + system + " at 2^" + std::to_string(k) + " (" +
+                                std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + ")";
+      const double scaled = lattice::spacing(a, b, c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], system);
+      if (!(std::isnan(d) ? std::isnan(scaled) : scaled == std::ldexp(d, k))) wrong.push_back("spacing, " + where);
+      for (const Calculation& calc : angles) {
+        const double x = calc.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], q[0], q[1], q[2], system);
+        const double y = calc.fn(a, b, c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], q[0], q[1], q[2], system);
+        if (!(x == y || (std::isnan(x) && std::isnan(y)))) wrong.push_back(calc.name + (", " + where));
+      }
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " differ, the first: " << wrong.front();
+}
+
+// Thin cells two ways: as triclinic, from the margins of its angles, and as
+// the monoclinic or rhombohedral cell that it also is, in the frame of the
+// half angle or with cot²(alpha/2). Two ways of computing, one exact value:
+// where both give a result they agree to within their bounds. Monoclinic beta
+// and rhombohedral alpha from 1e-1 to 1e-5 degrees of 0 (and beta of 180),
+// small and large indices. The triclinic right angles are the double nearest
+// pi/2, whose cosine, 6e-17, leaves the cell monoclinic to far below that;
+// the program's 1.570796 would not (its cosine is 3e-7).
+TEST(EdgeOfDomain, ThinCellsTwoWays) {
+  std::mt19937_64 random(19);
+  const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  const auto index = [&](int most) { return i16(std::uniform_int_distribution<int>(-most, most)(random)); };
+  const double right = pi / 2;
+  std::size_t both = 0, cases = 0;
+  std::vector<std::string> wrong;
+  const auto agree = [&](double x, double y, const std::string& what) {
+    ++cases;
+    if (std::isnan(x) || std::isnan(y)) return;
+    ++both;
+    if (!(std::fabs(x - y) <= 2e-8 * std::fabs(y))) {
+      char text[80];
+      std::snprintf(text, sizeof text, ": %.17g and %.17g", x, y);
+      wrong.push_back(what + text);
+    }
+  };
+  for (int n = 0; n < 4000; ++n) {
+    const double near = std::pow(10.0, -uniform(1, 5));
+    const double angle = radians(n % 4 == 0 ? 180 - near : near);
+    const double a = uniform(1, 20), b = uniform(1, 20), c = uniform(1, 20);
+    const int most = n % 3 ? 20 : 32767;
+    const i16 p[3] = {index(most), index(most), index(most)}, q[3] = {index(most), index(most), index(most)};
+    char typed[120];
+    std::snprintf(typed, sizeof typed, "a %.17g, b %.17g, c %.17g, angle %.17g degrees", a, b, c,
+                  n % 4 == 0 ? 180 - near : near);
+    const std::string why = typed + (" (" + std::to_string(p[0]) + " " +
+                            std::to_string(p[1]) + " " + std::to_string(p[2]) + ")");
+    agree(lattice::spacing(a, b, c, right, angle, right, p[0], p[1], p[2], '7'),
+          lattice::spacing(a, b, c, right, angle, right, p[0], p[1], p[2], '6'), "monoclinic spacing, " + why);
+    agree(lattice::planar_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '7'),
+          lattice::planar_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '6'),
+          "monoclinic planes, " + why);
+    agree(lattice::zonal_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '7'),
+          lattice::zonal_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '6'),
+          "monoclinic zone axes, " + why);
+    if (n % 4 != 0)
+      agree(lattice::spacing(a, a, a, angle, angle, angle, p[0], p[1], p[2], '7'),
+            lattice::spacing(a, a, a, angle, angle, angle, p[0], p[1], p[2], '5'), "rhombohedral spacing, " + why);
+  }
+  EXPECT_GT(both, cases / 2);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << both << " disagree, the first: " << wrong.front();
+}
 
 }  // namespace

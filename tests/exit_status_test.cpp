@@ -101,6 +101,9 @@ const Ending endings[] = {
      "the cell is too thin for the d spacing of these planes to be computed to six digits"},
     {"the same for zone axes", "6 1 1 1 1e-10 3 1 0 0 0 0 1\n", 1,
      "the cell is too thin for the angle between these zone axes to be computed to six digits"},
+    {"a rhombohedral alpha whose cosine is 9e-12 above -1/2 (unguarded: 3.46408, for 3.46410)",
+     "5 4 119.9999867675333 1 1 -1 0\n", 1,
+     "the cell is too thin for the d spacing of these planes to be computed to six digits"},
     {"planes along the thin direction of a triclinic cell 1e-5 degrees from flat (unguarded: 0.990998, "
      "for 0.989949)", "7 5 6 7 90 90 0.00001 1 5 6 1\n", 1,
      "the cell is too thin for the d spacing of these planes to be computed to six digits"},

@@ -162,14 +162,16 @@ double typed(long units, int decimals) {
 }
 
 // Flat angles, one the sum of the other two or the three making 360 degrees,
-// typed with up to six decimals in any order, are no cell; the same moved a
-// thousandth of a degree towards a cell are one, where every angle is 5 to
-// 175 degrees. The unit volume² of the first stays within 1.1e-15 of 0 and
-// that of the second above 4.7e-8, on either side of the cut at 1e-9.
+// typed with up to six decimals in any order, are no cell; the same moved
+// towards a cell are one, however thin: a millionth of a degree where one
+// angle is the sum of the other two, and a ten-thousandth where they make
+// 360, as the conversion with pi as 3.141593 puts 360 degrees 4e-5 degrees
+// past 2pi. Angles anywhere from 0 to 180 degrees.
 TEST(ImpossibleCells, FlatAnglesAsTyped) {
   std::mt19937_64 random(15);
   std::size_t flat = 0, near = 0;
   std::vector<std::string> wrong;
+  const long micro = 1000000;  // six decimals
   while (flat < 200000) {
     const int decimals = int(random() % 7);
     const long unit = std::lround(std::pow(10.0, decimals));
@@ -177,8 +179,6 @@ TEST(ImpossibleCells, FlatAnglesAsTyped) {
     const bool sum = random() % 2 == 0;
     const long z = sum ? x + y : 360 * unit - x - y;
     if (z <= 0 || z >= 180 * unit) continue;
-    // z as typed, and moved a thousandth of a degree towards a cell
-    const long moved = z - unit / 1000 * (decimals >= 3 ? 1 : 0);
     double angles[3] = {typed(x, decimals), typed(y, decimals), typed(z, decimals)};
     const std::size_t at = random() % 3;  // where z stands
     std::swap(angles[2], angles[at]);
@@ -186,15 +186,16 @@ TEST(ImpossibleCells, FlatAnglesAsTyped) {
     if (lattice::cell_exists(angles[0], angles[1], angles[2], '7'))
       wrong.push_back("flat " + std::to_string(angles[0]) + " " + std::to_string(angles[1]) + " " +
                       std::to_string(angles[2]));
-    const bool real = decimals >= 3 && std::min({x, y, moved}) >= 5 * unit && std::max({x, y, moved}) <= 175 * unit;
-    if (!real) continue;
-    angles[at] = typed(moved, decimals);
+    // z moved towards a cell, in millionths of a degree
+    const long moved = z * (micro / unit) - (sum ? 1 : 100);
+    if (moved <= 0) continue;
+    angles[at] = typed(moved, 6);
     ++near;
     if (!lattice::cell_exists(angles[0], angles[1], angles[2], '7'))
       wrong.push_back("nearly flat " + std::to_string(angles[0]) + " " + std::to_string(angles[1]) + " " +
                       std::to_string(angles[2]));
   }
-  EXPECT_GT(near, 50000u);
+  EXPECT_GT(near, 150000u);
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first: " << wrong.front();
 }
 

@@ -120,28 +120,41 @@ double cubic_angle(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
 // term: N's terms add up to at most twice sqrt(Q1·Q2) in magnitude.
 constexpr double positive_form_error = 64 * eps;
 
-// How far the angles of a triclinic cell are from flat: the margins
-// beta + gamma - alpha, gamma + alpha - beta, alpha + beta - gamma and
-// 2pi - alpha - beta - gamma, all positive for a cell. Each keeps its digits
-// however small it is: the rounding of the first sum is added back, and 2pi
-// is taken in two parts. An angle past pi, as 179.99999 degrees becomes with
-// pi as 3.141593, is the cell's angle 2pi - x: the formulas see only its
-// cosine and squared sine.
+// How far the angles of a triclinic cell are from flat, halved: the
+// half-margins s - alpha, s - beta, s - gamma and pi - s, s the half-sum of
+// the angles, all positive for a cell, and adding up to pi. Each keeps its
+// digits however small it is: the rounding of the first sum is added back,
+// and 2pi is taken in two parts. An angle past pi, as 179.99999 degrees
+// becomes with pi as 3.141593, is the cell's angle 2pi - x, in two parts too:
+// the formulas see only its cosine and squared sine.
 struct Margins {
   double alpha, beta, gamma, sum;
 };
-double fold(double x) { return x > pi ? (two_pi_hi - x) + two_pi_lo : x; }
-double margin(double x, double y, double z) {  // x + y - z
+struct Angle {
+  double hi, lo;
+};
+Angle fold(double x) { return x > pi ? Angle{two_pi_hi - x, two_pi_lo} : Angle{x, 0}; }
+double margin(Angle x, Angle y, Angle z) {  // (x + y - z) / 2
   double e;
-  const double s = two_sum(x, y, e);
-  return (s - z) + e;
+  const double s = two_sum(x.hi, y.hi, e);
+  return 0.5 * ((s - z.hi) + (e + x.lo + y.lo - z.lo));
 }
 Margins margins(double alpha, double beta, double gamma) {
-  alpha = fold(alpha), beta = fold(beta), gamma = fold(gamma);
+  const Angle a = fold(alpha), b = fold(beta), g = fold(gamma);
   double e1, e2;
-  const double s = two_sum(two_sum(alpha, beta, e1), gamma, e2);
-  return {margin(beta, gamma, alpha), margin(gamma, alpha, beta), margin(alpha, beta, gamma),
-          (((two_pi_hi - s) + two_pi_lo) - e1) - e2};
+  const double s = two_sum(two_sum(a.hi, b.hi, e1), g.hi, e2);
+  return {margin(b, g, a), margin(g, a, b), margin(a, b, g),
+          0.5 * ((((two_pi_hi - s) + two_pi_lo) - e1) - e2 - (a.lo + b.lo + g.lo))};
+}
+
+// The sines of the four half-margins. One of them may lie near pi, as pi - s
+// does when the angles are small: its sine is then taken from the other
+// three, which add up to pi less it, so that it keeps its digits too.
+Margins margin_sines(double alpha, double beta, double gamma) {
+  const Margins m = margins(alpha, beta, gamma);
+  const auto sine = [](double x, double others) { return std::sin(x <= 0.5 * pi ? x : others); };
+  return {sine(m.alpha, m.beta + m.gamma + m.sum), sine(m.beta, m.alpha + m.gamma + m.sum),
+          sine(m.gamma, m.alpha + m.beta + m.sum), sine(m.sum, m.alpha + m.beta + m.gamma)};
 }
 
 // 1 - cos²alpha - cos²beta - cos²gamma + 2 cos alpha cos beta cos gamma: the
@@ -154,9 +167,8 @@ Bounded unit_volume2(double alpha, double beta, double gamma) {
   const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
   const double V2 = 1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0) + 2.0 * ca * cb * cg;
   if (holds(rounding(V2, 6))) return {V2, rounding(V2, 6)};
-  const Margins m = margins(alpha, beta, gamma);
-  return {4 * std::sin(0.5 * m.sum) * std::sin(0.5 * m.alpha) * std::sin(0.5 * m.beta) * std::sin(0.5 * m.gamma),
-          16 * eps};
+  const Margins m = margin_sines(alpha, beta, gamma);
+  return {4 * m.sum * m.alpha * m.beta * m.gamma, 16 * eps};
 }
 
 // What the triclinic reciprocal metric takes from the angles: the squared
@@ -177,9 +189,8 @@ AngleTerms angle_terms(double alpha, double beta, double gamma) {
 // cos beta cos gamma - cos alpha = sin(s - beta) sin(s - gamma) - sin(s) sin(s - alpha),
 // s the half-sum of the angles, whose products are as small as the difference.
 AngleTerms thin_angle_terms(double alpha, double beta, double gamma) {
-  const Margins m = margins(alpha, beta, gamma);
-  const double sa = std::sin(0.5 * m.alpha), sb = std::sin(0.5 * m.beta), sg = std::sin(0.5 * m.gamma),
-               ss = std::sin(0.5 * m.sum);
+  const Margins m = margin_sines(alpha, beta, gamma);
+  const double sa = m.alpha, sb = m.beta, sg = m.gamma, ss = m.sum;
   return {std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
           sb * sg - ss * sa, sg * sa - ss * sb, sa * sb - ss * sg,
           std::fabs(sb * sg) + std::fabs(ss * sa), std::fabs(sg * sa) + std::fabs(ss * sb),
@@ -296,22 +307,23 @@ double triclinic_planar(const AngleTerms& t, double a, double b, double c, doubl
 
 }  // namespace
 
-// Triclinic angles that are flat as typed (one the sum of the other two, or
-// the three making 360 degrees) leave margins of rounding within 3e-15 of 0,
-// and a cell typed a millionth of a degree from flat has margins of 1.7e-8 or
-// more (the test FlatAnglesAsTyped): a cell needs margins above 1e-12.
 bool edges_comparable(double a, double b, double c, char system) {
   const EdgeRange r = edge_range(a, b, c, system);
   return r.most <= 1e50 * r.least;
 }
 
+// Triclinic angles that are flat as typed (one the sum of the other two, or
+// the three making 360 degrees) leave margins of rounding of at most 1.1e-15
+// radians (300,000 of them typed with up to six decimals), and a cell typed a
+// millionth of a degree from flat has margins of 1.7e-8 or more (the test
+// FlatAnglesAsTyped holds 200,000 of each to the cut): a cell needs margins
+// above 1e-12.
 bool cell_exists(double alpha, double beta, double gamma, char system) {
   switch (system) {
     case '5': return std::cos(alpha) > -0.5;
     case '7': {
-      constexpr double flat = 1e-12;
       const Margins m = margins(alpha, beta, gamma);
-      return m.alpha > flat && m.beta > flat && m.gamma > flat && m.sum > flat;
+      return 2 * std::fmin(std::fmin(m.alpha, m.beta), std::fmin(m.gamma, m.sum)) > 1e-12;
     }
   }
   return true;
