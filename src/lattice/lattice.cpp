@@ -15,6 +15,7 @@
 // its terms (`rounding`), and the result is taken only where that bound holds.
 #include "lattice.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -56,17 +57,20 @@ struct EdgeRange {
 EdgeRange edge_range(double a, double b, double c, char system) {
   if (system == '1' || system == '5') b = a, c = a;
   if (system == '2' || system == '4') b = a;
-  return {std::fmin(a, std::fmin(b, c)), std::fmax(a, std::fmax(b, c))};
+  return {std::min({a, b, c}), std::max({a, b, c})};
 }
 
 // Every formula is homogeneous in the edges, so they are divided by the power
 // of two 2^e just above the largest edge, exactly, and d is multiplied by it
 // again: then no power of an edge leaves the range of doubles, at any scale.
-// Returns e.
+// Edges from 2^-64 to 2^64 need nothing: no power of them that the formulas
+// form comes near the ends of the range, and the scaling, being exact, would
+// change no bit. Returns e.
 int scale_edges(double& a, double& b, double& c, char system) {
+  const EdgeRange r = edge_range(a, b, c, system);
+  if (r.least >= 0x1p-64 && r.most <= 0x1p64) return 0;
   int e = 0;
-  const double most = edge_range(a, b, c, system).most;
-  if (std::isfinite(most)) std::frexp(most, &e);
+  if (std::isfinite(r.most)) std::frexp(r.most, &e);
   a = std::ldexp(a, -e), b = std::ldexp(b, -e), c = std::ldexp(c, -e);
   return e;
 }
@@ -163,8 +167,7 @@ Margins margin_sines(double alpha, double beta, double gamma) {
 // where that costs digits it is taken from the margins instead, as
 // 4 sin(s) sin(s - alpha) sin(s - beta) sin(s - gamma), s the half-sum of the
 // angles, whose factors cannot cancel.
-Bounded unit_volume2(double alpha, double beta, double gamma) {
-  const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
+Bounded unit_volume2(double alpha, double beta, double gamma, double ca, double cb, double cg) {
   const double V2 = 1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0) + 2.0 * ca * cb * cg;
   if (holds(rounding(V2, 6))) return {V2, rounding(V2, 6)};
   const Margins m = margin_sines(alpha, beta, gamma);
@@ -175,13 +178,14 @@ Bounded unit_volume2(double alpha, double beta, double gamma) {
 // sines, and the differences cos alpha cos beta - cos gamma (for gamma, and
 // so on), each difference with the magnitudes of what it was computed from.
 struct AngleTerms {
+  double ca, cb, cg;
   double sa2, sb2, sg2;  // sin²alpha, sin²beta, sin²gamma
   double da, db, dg;     // cos beta cos gamma - cos alpha, cos gamma cos alpha - cos beta, cos alpha cos beta - cos gamma
   double da_size, db_size, dg_size;
 };
 AngleTerms angle_terms(double alpha, double beta, double gamma) {
   const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
-  return {std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
+  return {ca, cb, cg, std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
           cb * cg - ca, cg * ca - cb, ca * cb - cg,
           std::fabs(cb * cg) + std::fabs(ca), std::fabs(cg * ca) + std::fabs(cb), std::fabs(ca * cb) + std::fabs(cg)};
 }
@@ -191,7 +195,7 @@ AngleTerms angle_terms(double alpha, double beta, double gamma) {
 AngleTerms thin_angle_terms(double alpha, double beta, double gamma) {
   const Margins m = margin_sines(alpha, beta, gamma);
   const double sa = m.alpha, sb = m.beta, sg = m.gamma, ss = m.sum;
-  return {std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
+  return {std::cos(alpha), std::cos(beta), std::cos(gamma), std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
           sb * sg - ss * sa, sg * sa - ss * sb, sa * sb - ss * sg,
           std::fabs(sb * sg) + std::fabs(ss * sa), std::fabs(sg * sa) + std::fabs(ss * sb),
           std::fabs(sa * sb) + std::fabs(ss * sg)};
@@ -211,8 +215,9 @@ Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double h, dou
 }
 
 // T, from the cosines where that holds and from the margins where not.
-Sum triclinic_T(double a, double b, double c, double alpha, double beta, double gamma, double h, double k, double l) {
-  const Sum T = triclinic_T(angle_terms(alpha, beta, gamma), a, b, c, h, k, l);
+Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double alpha, double beta, double gamma, double h,
+                double k, double l) {
+  const Sum T = triclinic_T(t, a, b, c, h, k, l);
   return holds(rounding(T.value, T.size)) ? T : triclinic_T(thin_angle_terms(alpha, beta, gamma), a, b, c, h, k, l);
 }
 
@@ -298,7 +303,7 @@ double triclinic_planar(const AngleTerms& t, double a, double b, double c, doubl
   return angle(cosine, error, [&] {  // f|g1 × g2| = V sqrt(r·r), r = n1 a + n2 b + n3 c
     const Cross n = cross(h1, k1, l1, h2, k2, l2);
     const Sum r2 = triclinic_r(a, b, c, alpha, beta, gamma, n.n1, n.n2, n.n3, n.n1, n.n2, n.n3);
-    const Bounded V2 = unit_volume2(alpha, beta, gamma);
+    const Bounded V2 = unit_volume2(alpha, beta, gamma, std::cos(alpha), std::cos(beta), std::cos(gamma));
     return Bounded{std::sqrt(V2.value) * (a * b * c) * std::sqrt(r2.value) / length,
                    0.5 * (rounding(r2.value, r2.size) + V2.error) + 8 * eps};
   });
@@ -381,14 +386,15 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
     }
     case '7': {  // triclinic: 1/d² = T / V²
       if (!cell_exists(alpha, beta, gamma, system)) break;
-      const Sum T = triclinic_T(a, b, c, alpha, beta, gamma, h, k, l);
-      const double V2 = unit_volume2(alpha, beta, gamma).value * (a * a * b * b * c * c);
+      const AngleTerms t = angle_terms(alpha, beta, gamma);
+      const Sum T = triclinic_T(t, a, b, c, alpha, beta, gamma, h, k, l);
+      const double V2 = unit_volume2(alpha, beta, gamma, t.ca, t.cb, t.cg).value * (a * a * b * b * c * c);
       q = holds(rounding(T.value, T.size)) ? (1 / V2) * T.value : nan;
       d = std::sqrt(1 / q);
       break;
     }
   }
-  return std::ldexp(d, e);
+  return e == 0 ? d : std::ldexp(d, e);
 }
 
 // cos phi = N / sqrt(Q1·Q2): N the scalar product of the two reciprocal-lattice
@@ -591,7 +597,8 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
       const double cosine = N.value / length;
       rho = angle(cosine, rounding(length, N.size) + std::fabs(cosine) * 0.5 * (rounding(Q1, x1 * x1) + rounding(Q2, x2 * x2)),
                   [&] {  // f|r1 × r2| = sqrt(T) of the planes (n1 n2 n3)
-                    const Sum T = triclinic_T(a, b, c, alpha, beta, gamma, n.n1, n.n2, n.n3);
+                    const Sum T = triclinic_T(angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma, n.n1,
+                                              n.n2, n.n3);
                     return Bounded{std::sqrt(T.value) / length, 0.5 * rounding(T.value, T.size) + 8 * eps};
                   });
       break;
