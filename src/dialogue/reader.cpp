@@ -1,0 +1,156 @@
+#include "reader.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+#include <type_traits>
+
+namespace xtalcalc {
+
+namespace {
+
+using traits = std::char_traits<char>;
+
+// The characters of an item, for the library's reading of numbers.
+class ItemBuf : public std::streambuf {
+ public:
+  explicit ItemBuf(std::string& item) { setg(item.data(), item.data(), item.data() + item.size()); }
+  std::size_t used() const { return std::size_t(gptr() - eback()); }
+};
+
+// Reads a number from the start of an item as the input stream `in` reads
+// one, with its locale and flags, and says how many characters it took. False
+// when it cannot be read; the value is then what the stream stores: 0, or the
+// nearest value of the type for a number beyond its range.
+template <class T>
+bool read_number(const std::num_get<char>& numbers, std::ios_base& in, std::string& item, T& value,
+                 std::size_t& used) {
+  ItemBuf buf(item);
+  std::ios_base::iostate state = std::ios_base::goodbit;
+  if constexpr (std::is_same_v<T, double>) {
+    numbers.get(std::istreambuf_iterator<char>(&buf), {}, in, state, value);
+  } else {  // as a stream reads a short: through a long
+    long n = 0;
+    numbers.get(std::istreambuf_iterator<char>(&buf), {}, in, state, n);
+    constexpr long lowest = std::numeric_limits<T>::min(), highest = std::numeric_limits<T>::max();
+    if (n < lowest || n > highest) state |= std::ios_base::failbit;
+    value = T(n < lowest ? lowest : n > highest ? highest : n);
+  }
+  used = buf.used();
+  return !(state & std::ios_base::failbit);
+}
+
+// Space, tab, line end, carriage return, vertical tab and form feed.
+bool blank(traits::int_type c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// "the answer to Q, 'TEXT', WHY": what is wrong with an answer as typed.
+std::string typed_answer(const char* name, const std::string& item, const char* why) {
+  return std::string("the answer to ") + name + ", " + quoted(item) + ", " + why;
+}
+
+}  // namespace
+
+Reader::Reader(std::istream& i, Outcome& o)
+    : in(i), outcome(o), numbers(std::use_facet<std::num_get<char>>(i.getloc())) {
+  in.unsetf(std::ios_base::basefield);  // integers as literals: 010 is 8, 0x10 is 16
+}
+
+// The next item of the input, after any blanks: its characters up to the next
+// blank, which is left unread; empty at the end of the input.
+std::string Reader::next_item() {
+  std::streambuf& buf = *in.rdbuf();
+  auto c = buf.sgetc();
+  while (c != traits::eof() && blank(c)) c = buf.snextc();
+  std::string item;
+  for (; c != traits::eof() && !blank(c); c = buf.snextc()) item += traits::to_char_type(c);
+  return item;
+}
+
+// Fails the run for an answer that cannot be read, quoting what was typed,
+// and stops the reading. When the text followed the answer before it with no
+// blank between, the diagnostic says so, for that is where the typing went
+// wrong.
+void Reader::unreadable(const char* name, const std::string& item, const char* why, bool glued, Kind kind) {
+  std::string problem = typed_answer(name, item, why);
+  if (glued) {
+    problem += std::string(": it follows the answer ") + quoted(answer) + " to " + last + " with no blank between";
+    if (last_kind == code)
+      problem += " (the crystal system is one character)";
+    else if (kind == real && item[0] == ',')
+      problem += " (a decimal comma? type " + answer + "." +
+                 item.substr(1, item.find_first_not_of("0123456789", 1) - 1) + ")";
+  }
+  outcome.fail(2, problem);
+  reading = false;
+}
+
+template <class T>
+T Reader::read(const char* name) {
+  T value{};
+  if (!reading) return value;
+  const bool glued = !rest.empty();
+  std::string item = glued ? std::move(rest) : next_item();
+  rest.clear();
+  if (item.empty()) {
+    outcome.fail(2, std::string("the answer to ") + name + " is missing: the input ended");
+    reading = false;
+    return value;
+  }
+  std::size_t used = 1;
+  if constexpr (std::is_same_v<T, char>) {
+    value = item[0];
+  } else {
+    constexpr bool is_integer = std::is_same_v<T, std::int16_t>;
+    if (!read_number(numbers, in, item, value, used)) {
+      const char* why = is_integer ? (value != 0 ? "is out of range (-32768 to 32767)" : "is not an integer")
+                                   : (value != 0 ? "is out of range" : "is not a number");
+      unreadable(name, item, why, glued, is_integer ? integer : real);
+      return value;
+    }
+    if constexpr (!is_integer) {
+      if (!std::isfinite(value)) outcome.fail(2, typed_answer(name, item, "is not a finite number"));
+    }
+  }
+  if (used < item.size()) {
+    rest = item.substr(used);
+    answer = item.substr(0, used);
+  }
+  last = name;
+  last_kind = std::is_same_v<T, char> ? code : std::is_same_v<T, double> ? real : integer;
+  return value;
+}
+
+template char Reader::read<char>(const char*);
+template std::int16_t Reader::read<std::int16_t>(const char*);
+template double Reader::read<double>(const char*);
+
+void Reader::check_line_end() {
+  if (!reading || last == nullptr) return;
+  std::string left = std::move(rest);
+  std::streambuf& buf = *in.rdbuf();
+  for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc()) left += traits::to_char_type(c);
+  const char* const blanks = " \t\r\v\f";
+  const std::size_t first = left.find_first_not_of(blanks);
+  if (first != std::string::npos)
+    outcome.fail(2, std::string("answers left over on the line of ") + last + ": " +
+                        quoted(left.substr(first, left.find_last_not_of(blanks) + 1 - first)));
+}
+
+std::string quoted(const std::string& typed) {
+  constexpr std::size_t longest = 40;
+  std::string safe;
+  for (const unsigned char c : typed.substr(0, longest)) {
+    if (c >= 0x20 && c < 0x7f) {
+      safe += char(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(c));
+      safe += hex;
+    }
+  }
+  return "'" + safe + (typed.size() > longest ? "'..." : "'");
+}
+
+}  // namespace xtalcalc

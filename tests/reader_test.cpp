@@ -1,0 +1,72 @@
+// The reader of answers on its own, over a string stream: what each answer
+// reads, what it leaves for the next question, what is left unread, and the
+// diagnostic when something cannot be read.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "reader.hpp"
+
+namespace {
+
+// The answers asked for, one letter each: c the crystal system code, i an
+// integer, r a real; they are named 'q1', 'q2' and so on.
+const char* const names[] = {"'q1'", "'q2'", "'q3'", "'q4'", "'q5'", "'q6'"};
+
+struct Reading {
+  std::string read;    // each answer as the stream writes it, one blank after each
+  std::string unread;  // what is left in the input after the line end check
+  int status;
+  std::string problem;
+};
+
+Reading read_all(const std::string& input, const std::string& kinds) {
+  std::istringstream in(input);
+  xtalcalc::Outcome outcome;
+  xtalcalc::Reader reader(in, outcome);
+  std::ostringstream read;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (kinds[i] == 'c') read << reader.read<char>(names[i]) << ' ';
+    if (kinds[i] == 'i') read << reader.read<std::int16_t>(names[i]) << ' ';
+    if (kinds[i] == 'r') read << reader.read<double>(names[i]) << ' ';
+  }
+  reader.check_line_end();
+  return {read.str(), std::string(std::istreambuf_iterator<char>(in), {}), outcome.status, outcome.problem};
+}
+
+TEST(Reader, AnswersAndWhatTheyLeave) {
+  const struct {
+    const char* why;
+    std::string input, kinds;
+    Reading expected;
+  } cases[] = {
+      {"one answer a line: the line end of the last answer is where reading stops", "1\n4.5\n010\n0x10\nnext\n", "crii",
+       {"1 4.5 8 16 ", "\nnext\n", 0, ""}},
+      {"the code is one character, the rest of its item the next answer", "12.5 3\n", "cri", {"1 2.5 3 ", "\n", 0, ""}},
+      {"blanks of every kind between answers and after the last", " \t1\v2\f3 \r\n4", "iii", {"1 2 3 ", "\n4", 0, ""}},
+      {"an integer ends where a literal cannot go on: the rest is left over", "7 0.5\nx\n", "ii",
+       {"7 0 ", "\nx\n", 2, "answers left over on the line of 'q2': '.5'"}},
+      {"the input ends: that answer and every later one read 0", "1 2", "iii",
+       {"1 2 0 ", "", 2, "the answer to 'q3' is missing: the input ended"}},
+      {"not a number: reading stops there, and nothing more is read", "1 x 3\n4\n", "irr",
+       {"1 0 0 ", " 3\n4\n", 2, "the answer to 'q2', 'x', is not a number"}},
+      {"glued to the answer before", "4,5 6", "rr",
+       {"4 0 ", " 6", 2,
+        "the answer to 'q2', ',5', is not a number: it follows the answer '4' to 'q1' with no blank between "
+        "(a decimal comma? type 4.5)"}},
+      {"beyond 16 bits: the nearest value", "40000\n", "i",
+       {"32767 ", "\n", 2, "the answer to 'q1', '40000', is out of range (-32768 to 32767)"}},
+  };
+  for (const auto& c : cases) {
+    const Reading got = read_all(c.input, c.kinds);
+    EXPECT_EQ(got.read, c.expected.read) << c.why;
+    EXPECT_EQ(got.unread, c.expected.unread) << c.why;
+    EXPECT_EQ(got.status, c.expected.status) << c.why;
+    EXPECT_EQ(got.problem, c.expected.problem) << c.why;
+  }
+}
+
+}  // namespace
