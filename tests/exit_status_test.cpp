@@ -37,18 +37,46 @@ const Ending endings[] = {
     {"lines after the line of the last answer are not read", "1 4 1 1 1 0\nEXTRA\n", 0, ""},
     {"a crystal system answer of 12.5 is the cubic cell with a = 2.5", "12.5 1 1 1 0\n", 0, ""},
     // 2: the answers could not be read. The text that could not be read is
-    // quoted, and where it followed the answer before with no blank, that too.
+    // quoted, and where it followed the answer before with no blank, the
+    // diagnostic leads with that answer, where the typing went wrong.
     {"no input", "", 2, "the answer to the crystal-system menu is missing: the input ended"},
     {"input ends before l", "1 4 1 1 1\n", 2, "the answer to 'l' is missing: the input ended"},
     {"Ctrl-D after h", "4 4.989 17.062 1 1", 2, "the answer to 'k' is missing: the input ended"},
     {"4,5 typed at a: a decimal comma", "2 4,5 6 1 1 0 0\n", 2,
-     "the answer to 'c', ',5', is not a number: it follows the answer '4' to 'a' with no blank between "
+     "the answer to 'a', '4,5', is read as '4': the rest, ',5', taken as the answer to 'c', is not a number "
      "(a decimal comma? type 4.5)"},
+    // The decimal comma whatever the next question: here the calculation menu.
+    {"4,5 typed at the cubic a", "1 4,5 1 1 1 0\n", 2,
+     "the answer to 'a', '4,5', is read as '4': the rest, ',5', taken as the answer to the calculation menu, "
+     "is not an integer (a decimal comma? type 4.5)"},
+    {"5,405 typed at the hexagonal c", "4 4.913 5,405 1 1 0 0\n", 2,
+     "the answer to 'c', '5,405', is read as '5': the rest, ',405', taken as the answer to the calculation menu, "
+     "is not an integer (a decimal comma? type 5.405)"},
+    {"118,43 typed at the monoclinic beta", "6 5.679 15.202 6.522 118,43 1 0 2 0\n", 2,
+     "the answer to 'beta', '118,43', is read as '118': the rest, ',43', taken as the answer to the calculation "
+     "menu, is not an integer (a decimal comma? type 118.43)"},
+    {"100,5 typed at the triclinic gamma", "7 3 4 5 80 95 100,5 1 1 1 0\n", 2,
+     "the answer to 'gamma', '100,5', is read as '100': the rest, ',5', taken as the answer to the calculation "
+     "menu, is not an integer (a decimal comma? type 100.5)"},
+    {"a signed real with a decimal comma", "1 +4,5 1 1 1 0\n", 2,
+     "the answer to 'a', '+4,5', is read as '+4': the rest, ',5', taken as the answer to the calculation menu, "
+     "is not an integer (a decimal comma? type +4.5)"},
+    {"the suggestion stops at the digits", "2 4,5,6 6 1 1 0 0\n", 2,
+     "the answer to 'a', '4,5,6', is read as '4': the rest, ',5,6', taken as the answer to 'c', is not a number "
+     "(a decimal comma? type 4.5)"},
+    {"a comma after a real with a point already is no decimal comma", "1 2.5,3 1 1 1 0\n", 2,
+     "the answer to 'a', '2.5,3', is read as '2.5': the rest, ',3', taken as the answer to the calculation menu, "
+     "is not an integer"},
+    {"a comma and no digits is no decimal comma", "2 4,x 6 1 1 0 0\n", 2,
+     "the answer to 'a', '4,x', is read as '4': the rest, ',x', taken as the answer to 'c', is not a number"},
     {"1,0,4 typed at h: no decimal comma for an integer", "4 4.989 17.062 1 1,0,4\n", 2,
-     "the answer to 'k', ',0,4', is not an integer: it follows the answer '1' to 'h' with no blank between"},
+     "the answer to 'h', '1,0,4', is read as '1': the rest, ',0,4', taken as the answer to 'k', is not an integer"},
     {"abc at the crystal-system menu: the system is one character", "abc\n", 2,
-     "the answer to the calculation menu, 'bc', is not an integer: it follows the answer 'a' to the "
-     "crystal-system menu with no blank between (the crystal system is one character)"},
+     "the answer to the crystal-system menu, 'abc', is read as 'a': the rest, 'bc', taken as the answer to the "
+     "calculation menu, is not an integer (the crystal system is one character)"},
+    {"1,5 at the crystal-system menu: the system's note, never the decimal comma's too", "1,5 1 1 1 0\n", 2,
+     "the answer to the crystal-system menu, '1,5', is read as '1': the rest, ',5', taken as the answer to 'a', "
+     "is not a number (the crystal system is one character)"},
     {"a letter for the choice, after a blank", "1 4 x\n", 2, "the answer to the calculation menu, 'x', is not an integer"},
     {"an index beyond 16 bits", "1 4 1 40000 1 0\n", 2, "the answer to 'h', '40000', is out of range (-32768 to 32767)"},
     {"an edge beyond a double", "1 1e999 1 1 1 0\n", 2, "the answer to 'a', '1e999', is out of range"},
@@ -69,7 +97,7 @@ const Ending endings[] = {
     {"08 is 0 and then the answer 8, so the last answer is left over", "1 4 1 08 1 0\n", 2,
      libcxx ? "the answer to 'h', '08', is not an integer" : "answers left over on the line of 'l': '0'"},
     {"a fraction for an index: the rest is the next answer", "1 4 1 1.5 1 0\n", 2,
-     "the answer to 'k', '.5', is not an integer: it follows the answer '1' to 'h' with no blank between"},
+     "the answer to 'h', '1.5', is read as '1': the rest, '.5', taken as the answer to 'k', is not an integer"},
     {"a fraction for an index, the rest left over", "1 4 1 1 1 0.5\n", 2, "answers left over on the line of 'l': '.5'"},
     // 1: read, but no result.
     {"a crystal system off the menu", "8 1 1 1 0\n", 1, "the crystal system '8' is not one of 1 to 7"},

@@ -55,7 +55,7 @@ TEST(Reader, AnswersAndWhatTheyLeave) {
        {"1 0 0 ", " 3\n4\n", 2, "the answer to 'q2', 'x', is not a number"}},
       {"glued to the answer before", "4,5 6", "rr",
        {"4 0 ", " 6", 2,
-        "the answer to 'q2', ',5', is not a number: it follows the answer '4' to 'q1' with no blank between "
+        "the answer to 'q1', '4,5', is read as '4': the rest, ',5', taken as the answer to 'q2', is not a number "
         "(a decimal comma? type 4.5)"}},
       {"beyond 16 bits: the nearest value", "40000\n", "i",
        {"32767 ", "\n", 2, "the answer to 'q1', '40000', is out of range (-32768 to 32767)"}},

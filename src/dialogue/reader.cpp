@@ -45,6 +45,16 @@ bool read_number(const std::num_get<char>& numbers, std::ios_base& in, std::stri
 // Space, tab, line end, carriage return, vertical tab and form feed.
 bool blank(traits::int_type c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+const char* const digits = "0123456789";
+
+// Whether a real typed as `whole` and `fraction` has a decimal comma between
+// them: the whole an optional sign and digits, the fraction a comma and digits.
+bool decimal_comma(const std::string& whole, const std::string& fraction) {
+  const std::size_t sign = whole[0] == '+' || whole[0] == '-' ? 1 : 0;
+  return whole.size() > sign && whole.find_first_not_of(digits, sign) == std::string::npos && fraction.size() > 1 &&
+         fraction[0] == ',' && fraction.find_first_of(digits, 1) == 1;
+}
+
 // "the answer to Q, 'TEXT', WHY": what is wrong with an answer as typed.
 std::string typed_answer(const char* name, const std::string& item, const char* why) {
   return std::string("the answer to ") + name + ", " + quoted(item) + ", " + why;
@@ -69,20 +79,23 @@ std::string Reader::next_item() {
 }
 
 // Fails the run for an answer that cannot be read, quoting what was typed,
-// and stops the reading. When the text followed the answer before it with no
-// blank between, the diagnostic says so, for that is where the typing went
-// wrong.
-void Reader::unreadable(const char* name, const std::string& item, const char* why, bool glued, Kind kind) {
-  std::string problem = typed_answer(name, item, why);
-  if (glued) {
-    problem += std::string(": it follows the answer ") + quoted(answer) + " to " + last + " with no blank between";
-    if (last_kind == code)
+// and stops the reading. Text that followed the answer before it with no
+// blank between is told as part of that answer, for that is where the typing
+// went wrong.
+void Reader::unreadable(const char* name, const std::string& item, const char* why, bool glued) {
+  if (!glued) {
+    outcome.fail(2, typed_answer(name, item, why));
+  } else {
+    std::string problem = std::string("the answer to ") + last + ", " + quoted(answer + item) + ", is read as " +
+                          quoted(answer) + ": the rest, " + quoted(item) + ", taken as the answer to " + name + ", " +
+                          why;
+    if (last_kind == code) {
       problem += " (the crystal system is one character)";
-    else if (kind == real && item[0] == ',')
-      problem += " (a decimal comma? type " + answer + "." +
-                 item.substr(1, item.find_first_not_of("0123456789", 1) - 1) + ")";
+    } else if (last_kind == real && decimal_comma(answer, item)) {
+      problem += " (a decimal comma? type " + answer + "." + item.substr(1, item.find_first_not_of(digits, 1) - 1) + ")";
+    }
+    outcome.fail(2, problem);
   }
-  outcome.fail(2, problem);
   reading = false;
 }
 
@@ -106,7 +119,7 @@ T Reader::read(const char* name) {
     if (!read_number(numbers, in, item, value, used)) {
       const char* why = is_integer ? (value != 0 ? "is out of range (-32768 to 32767)" : "is not an integer")
                                    : (value != 0 ? "is out of range" : "is not a number");
-      unreadable(name, item, why, glued, is_integer ? integer : real);
+      unreadable(name, item, why, glued);
       return value;
     }
     if constexpr (!is_integer) {

@@ -43,7 +43,7 @@ class Reader {
   enum Kind { code, integer, real };
 
   std::string next_item();
-  void unreadable(const char* name, const std::string& item, const char* why, bool glued, Kind kind);
+  void unreadable(const char* name, const std::string& item, const char* why, bool glued);
 
   std::istream& in;
   Outcome& outcome;
