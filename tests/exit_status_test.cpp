@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -130,6 +131,8 @@ const Ending endings[] = {
      "answers left over on the line of 'l': 'x \\x7F y'"},
     {"a long left-over is cut short", "1 4 1 1 1 0 " + std::string(1000, '9') + "\n", 2,
      "answers left over on the line of 'l': '" + std::string(40, '9') + "'..."},
+    {"a left-over of exactly the longest length shown is shown whole", "1 4 1 1 1 0 " + std::string(40, '9') + "\n",
+     2, "answers left over on the line of 'l': '" + std::string(40, '9') + "'"},
 };
 
 // A run that cannot answer shows nan as its result, whatever it computed.
@@ -146,6 +149,82 @@ TEST(ExitStatus, EveryKindOfEnding) {
       EXPECT_EQ(run.out, with_nan_result(run.out)) << t.why;
     }
   }
+}
+
+// Where the C library has a UTF-8 locale that LC_ALL can give the program:
+// on POSIX systems that have C.UTF-8 (glibc and Debian do). On Windows the C
+// runtime takes its locale from the system, which is taken to be no UTF-8
+// one, as under wine.
+bool have_utf8_locale() {
+#ifdef _WIN32
+  return false;
+#else
+  const std::string kept = std::setlocale(LC_CTYPE, nullptr);
+  const bool have = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  std::setlocale(LC_CTYPE, kept.c_str());
+  return have;
+#endif
+}
+
+// Characters that pasting from a PDF or a web page brings, where '-' or a
+// blank was meant: they stay errors, the diagnostic names the likely cause
+// in any locale, and a UTF-8 locale shows them as the terminal does. Other
+// bytes that are not printable ASCII stay escaped in both. In `answers` and
+// `problem`, @ stands for the characters of `typed`; `shown` is how the
+// diagnostic shows them under a UTF-8 locale, `escaped` under the C locale.
+TEST(ExitStatus, PastedCharacters) {
+  const char* const minus = " (a Unicode minus sign? type -)";
+  const char* const space = " (a non-breaking space? type a plain space)";
+  const struct {
+    const char* why;
+    std::string typed, shown, escaped, answers, problem;
+  } cases[] = {
+      {"U+2212 for the sign of an index", "\xE2\x88\x92", "\xE2\x88\x92", "\\xE2\\x88\\x92", "1 4 1 1 1 @1\n",
+       std::string("the answer to 'l', '@1', is not an integer") + minus},
+      {"U+2212 in the exponent of an angle", "\xE2\x88\x92", "\xE2\x88\x92", "\\xE2\\x88\\x92",
+       "7 3 4 5 80 95 1e@5 1 1 1 0\n", std::string("the answer to 'gamma', '1e@5', is not a number") + minus},
+      {"U+2212 glued to the answer before", "\xE2\x88\x92", "\xE2\x88\x92", "\\xE2\\x88\\x92",
+       "1 4 2 1 0 0 1@1 0\n",
+       std::string("the answer to 'h2', '1@1', is read as '1': the rest, '@1', taken as the answer to 'k2', "
+                   "is not an integer") + minus},
+      {"an en dash (U+2013) left over", "\xE2\x80\x93", "\xE2\x80\x93", "\\xE2\\x80\\x93", "1 4 1 1 1 0 @2\n",
+       std::string("answers left over on the line of 'l': '@2'") + minus},
+      {"a hyphen (U+2010)", "\xE2\x80\x90", "\xE2\x80\x90", "\\xE2\\x80\\x90", "1 4 1 @1 1 0\n",
+       std::string("the answer to 'h', '@1', is not an integer") + minus},
+      {"a fullwidth hyphen-minus (U+FF0D)", "\xEF\xBC\x8D", "\xEF\xBC\x8D", "\\xEF\\xBC\\x8D", "1 @4 1 1 1 0\n",
+       std::string("the answer to 'a', '@4', is not a number") + minus},
+      {"a no-break space (U+00A0) between two answers", "\xC2\xA0", "\xC2\xA0", "\\xC2\\xA0", "1 4 1 1 1@0\n",
+       std::string("the answer to 'k', '1@0', is read as '1': the rest, '@0', taken as the answer to 'l', "
+                   "is not an integer") + space},
+      {"a no-break space after the last answer", "\xC2\xA0", "\xC2\xA0", "\\xC2\\xA0", "1 4 1 1 1 0@\n",
+       std::string("answers left over on the line of 'l': '@'") + space},
+      {"a narrow no-break space (U+202F) after the crystal system", "\xE2\x80\xAF", "\xE2\x80\xAF",
+       "\\xE2\\x80\\xAF", "1@4 1 1 1 0\n",
+       std::string("the answer to the crystal-system menu, '1@4', is read as '1': the rest, '@4', taken as the "
+                   "answer to 'a', is not a number") + space},
+      {"a letter that is no look-alike stays escaped", "\xC3\xA9", "\\xC3\\xA9", "\\xC3\\xA9", "1 4 1 1 1 @\n",
+       "the answer to 'l', '@', is not an integer"},
+      {"the minus sign cut short is no character: escaped", "\xE2\x88", "\\xE2\\x88", "\\xE2\\x88", "1 4 1 1 1 @1\n",
+       "the answer to 'l', '@1', is not an integer"},
+      {"a control byte beside a minus sign stays escaped", "\x1B\xE2\x88\x92", "\\x1B\xE2\x88\x92",
+       "\\x1B\\xE2\\x88\\x92", "1 4 1 1 1 @1\n", std::string("the answer to 'l', '@1', is not an integer") + minus},
+  };
+  const auto with = [](std::string text, const std::string& at) {
+    for (std::size_t i; (i = text.find('@')) != std::string::npos;) text.replace(i, 1, at);
+    return text;
+  };
+  const bool utf8 = have_utf8_locale();
+  for (const auto& t : cases) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+      if (locale[1] == '.' && !utf8) continue;
+      const Outcome run = run_xtalcalc(with(t.answers, t.typed), {}, Output::own_file, locale);
+      const std::string why = std::string(t.why) + ", LC_ALL=" + locale;
+      EXPECT_EQ(run.status, 2) << why;
+      EXPECT_EQ(run.err, "xtalcalc: " + with(t.problem, locale[1] == '.' ? t.shown : t.escaped) + "\n") << why;
+      EXPECT_EQ(run.out, with_nan_result(run.out)) << why;
+    }
+  }
+  if (!utf8) GTEST_SKIP() << "no C.UTF-8 locale here: the diagnostics were checked under the C locale only";
 }
 
 // The echo of the cell ends without a line end. Where standard error shows

@@ -3,6 +3,7 @@
 // diagnostic when something cannot be read.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <iterator>
 #include <sstream>
@@ -67,6 +68,36 @@ TEST(Reader, AnswersAndWhatTheyLeave) {
     EXPECT_EQ(got.status, c.expected.status) << c.why;
     EXPECT_EQ(got.problem, c.expected.problem) << c.why;
   }
+}
+
+// What a diagnostic shows of typed text, in a UTF-8 locale and in another.
+TEST(Reader, QuotedText) {
+  const std::string minus = "\xE2\x88\x92", escaped = "\\xE2\\x88\\x92";
+  std::string minuses, escapes;
+  for (int i = 0; i < 40; ++i) minuses += minus, escapes += escaped;
+  const struct {
+    const char* why;
+    std::string typed, utf8, other;
+  } cases[] = {
+      {"printable ASCII as typed", "4,5 x", "'4,5 x'", "'4,5 x'"},
+      {"a minus sign as typed only in UTF-8", minus + "1", "'" + minus + "1'", "'" + escaped + "1'"},
+      {"control bytes, DEL and other non-ASCII escaped in both", "\t\x7F\xC3\xA9", "'\\x09\\x7F\\xC3\\xA9'",
+       "'\\x09\\x7F\\xC3\\xA9'"},
+      {"40 characters shown whole, however many bytes", minuses, "'" + minuses + "'", "'" + escapes.substr(0, 160) + "'..."},
+      {"cut after 40 characters, not inside one", "x" + minuses, "'x" + minuses.substr(0, 39 * 3) + "'...",
+       "'x" + escapes.substr(0, 156) + "'..."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(xtalcalc::quoted(c.typed, true), c.utf8) << c.why;
+    EXPECT_EQ(xtalcalc::quoted(c.typed, false), c.other) << c.why;
+  }
+}
+
+// Asking for the user's locale leaves the program's own as it was.
+TEST(Reader, LocaleLeftAsItWas) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  xtalcalc::utf8_locale();
+  EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ extern char** environ;
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -100,8 +101,9 @@ inline HANDLE inheritable(const std::string& path, bool write) {
   return file;
 }
 
+// The C runtime takes its locale from the system, whatever `locale` says.
 inline int run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-               const std::string& out, const std::string& err, Output output) {
+               const std::string& out, const std::string& err, Output output, const std::string& /*locale*/) {
   if (output != Output::own_file && output != Output::shared_file)
     throw std::runtime_error("no such output on Windows");
   std::string command = quoted(program);
@@ -147,8 +149,17 @@ inline std::string temp_path(const char* what) {
 
 inline std::string unix_line_ends(std::string text) { return text; }
 
+// Pointers to the words, for argv or envp: null-terminated.
+inline std::vector<char*> pointers(std::vector<std::string>& words) {
+  std::vector<char*> p;
+  for (std::string& w : words) p.push_back(w.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// The program's environment: this one's, with LC_ALL set to `locale`.
 inline int run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-               const std::string& out, const std::string& err, Output output) {
+               const std::string& out, const std::string& err, Output output, const std::string& locale) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -161,13 +172,13 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
-  std::vector<std::string> words = {program};
+  std::vector<std::string> words = {program}, variables = {"LC_ALL=" + locale};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  for (char** v = environ; *v != nullptr; ++v)
+    if (std::strncmp(*v, "LC_ALL=", 7) != 0) variables.push_back(*v);
   pid_t pid;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(words).data(), pointers(variables).data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot run " + program);
   int status = 0;
@@ -181,12 +192,14 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
 
 // The answers, standard output and standard error all go through files rather
 // than pipes, so that a program that stops reading early cannot block the test.
+// On POSIX systems the program runs in the C library's `locale` (LC_ALL),
+// whatever the locale of the tests; on Windows in the system's.
 inline Outcome run_xtalcalc(const std::string& answers, const std::vector<std::string>& args = {},
-                            Output output = Output::own_file) {
+                            Output output = Output::own_file, const std::string& locale = "C") {
   const std::string in = detail::temp_path("in"), out = detail::temp_path("out"),
                     err = detail::temp_path("err");
   std::ofstream(in, std::ios::binary) << answers;
-  const int status = detail::run(XTALCALC_BINARY, args, in, out, err, output);
+  const int status = detail::run(XTALCALC_BINARY, args, in, out, err, output, locale);
   Outcome run{detail::unix_line_ends(detail::slurp(out)), detail::unix_line_ends(detail::slurp(err)), status};
   for (const std::string& path : {in, out, err}) std::remove(path.c_str());
   return run;
@@ -211,7 +224,8 @@ inline Outcome run_on_terminals(const std::string& answers) {
   }
   const std::string in = detail::temp_path("in");
   std::ofstream(in, std::ios::binary) << answers;
-  const int status = detail::run(XTALCALC_BINARY, {}, in, terminals[0].name, terminals[1].name, Output::own_file);
+  const int status =
+      detail::run(XTALCALC_BINARY, {}, in, terminals[0].name, terminals[1].name, Output::own_file, "C");
   std::remove(in.c_str());
   for (Terminal& t : terminals) {
     pollfd ready = {t.master, POLLIN, 0};

@@ -1,8 +1,11 @@
 #include "reader.hpp"
 
+#include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <type_traits>
@@ -55,6 +58,44 @@ bool decimal_comma(const std::string& whole, const std::string& fraction) {
          fraction[0] == ',' && fraction.find_first_of(digits, 1) == 1;
 }
 
+// Characters that text pasted from a PDF or a web page brings for '-' and for
+// a blank, in UTF-8, and what the diagnostic then says.
+struct LookAlike {
+  const char* utf8;
+  const char* hint;
+};
+const char* const minus = " (a Unicode minus sign? type -)";
+const char* const space = " (a non-breaking space? type a plain space)";
+const LookAlike look_alikes[] = {
+    {"\xE2\x88\x92", minus},  // U+2212 minus sign
+    {"\xE2\x80\x90", minus},  // U+2010 hyphen
+    {"\xE2\x80\x91", minus},  // U+2011 non-breaking hyphen
+    {"\xE2\x80\x92", minus},  // U+2012 figure dash
+    {"\xE2\x80\x93", minus},  // U+2013 en dash
+    {"\xE2\x80\x94", minus},  // U+2014 em dash
+    {"\xE2\x80\x95", minus},  // U+2015 horizontal bar
+    {"\xEF\xB9\xA3", minus},  // U+FE63 small hyphen-minus
+    {"\xEF\xBC\x8D", minus},  // U+FF0D fullwidth hyphen-minus
+    {"\xC2\xA0", space},       // U+00A0 no-break space
+    {"\xE2\x80\x87", space},  // U+2007 figure space
+    {"\xE2\x80\xAF", space},  // U+202F narrow no-break space
+};
+
+// The look-alike that `text` holds at `at`, or none.
+const LookAlike* look_alike(const std::string& text, std::size_t at) {
+  for (const LookAlike& l : look_alikes)
+    if (text.compare(at, std::strlen(l.utf8), l.utf8) == 0) return &l;
+  return nullptr;
+}
+
+// The likely cause of text that cannot be read, for the first look-alike in
+// it; empty if it holds none.
+std::string pasted(const std::string& text) {
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (const LookAlike* l = look_alike(text, at)) return l->hint;
+  return "";
+}
+
 // "the answer to Q, 'TEXT', WHY": what is wrong with an answer as typed.
 std::string typed_answer(const char* name, const std::string& item, const char* why) {
   return std::string("the answer to ") + name + ", " + quoted(item) + ", " + why;
@@ -83,13 +124,16 @@ std::string Reader::next_item() {
 // blank between is told as part of that answer, for that is where the typing
 // went wrong.
 void Reader::unreadable(const char* name, const std::string& item, const char* why, bool glued) {
+  const std::string cause = pasted(item);
   if (!glued) {
-    outcome.fail(2, typed_answer(name, item, why));
+    outcome.fail(2, typed_answer(name, item, why) + cause);
   } else {
     std::string problem = std::string("the answer to ") + last + ", " + quoted(answer + item) + ", is read as " +
                           quoted(answer) + ": the rest, " + quoted(item) + ", taken as the answer to " + name + ", " +
                           why;
-    if (last_kind == code) {
+    if (!cause.empty()) {
+      problem += cause;
+    } else if (last_kind == code) {
       problem += " (the crystal system is one character)";
     } else if (last_kind == real && decimal_comma(answer, item)) {
       problem += " (a decimal comma? type " + answer + "." + item.substr(1, item.find_first_not_of(digits, 1) - 1) + ")";
@@ -146,15 +190,36 @@ void Reader::check_line_end() {
   for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc()) left += traits::to_char_type(c);
   const char* const blanks = " \t\r\v\f";
   const std::size_t first = left.find_first_not_of(blanks);
-  if (first != std::string::npos)
-    outcome.fail(2, std::string("answers left over on the line of ") + last + ": " +
-                        quoted(left.substr(first, left.find_last_not_of(blanks) + 1 - first)));
+  if (first != std::string::npos) {
+    left = left.substr(first, left.find_last_not_of(blanks) + 1 - first);
+    outcome.fail(2, std::string("answers left over on the line of ") + last + ": " + quoted(left) + pasted(left));
+  }
 }
 
-std::string quoted(const std::string& typed) {
-  constexpr std::size_t longest = 40;
+bool utf8_locale() {
+  static const bool utf8 = [] {
+    const char* kept = std::setlocale(LC_CTYPE, nullptr);
+    const std::string program = kept ? kept : "C";
+    const char* user = std::setlocale(LC_CTYPE, "");
+    std::string name = user ? user : "";
+    std::setlocale(LC_CTYPE, program.c_str());
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+  }();
+  return utf8;
+}
+
+std::string quoted(const std::string& typed, bool utf8) {
+  constexpr std::size_t longest = 40;  // characters shown
   std::string safe;
-  for (const unsigned char c : typed.substr(0, longest)) {
+  std::size_t at = 0;
+  for (std::size_t shown = 0; shown < longest && at < typed.size(); ++shown) {
+    if (const LookAlike* l = utf8 ? look_alike(typed, at) : nullptr) {
+      safe += l->utf8;
+      at += std::strlen(l->utf8);
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(typed[at++]);
     if (c >= 0x20 && c < 0x7f) {
       safe += char(c);
     } else {
@@ -163,7 +228,7 @@ std::string quoted(const std::string& typed) {
       safe += hex;
     }
   }
-  return "'" + safe + (typed.size() > longest ? "'..." : "'");
+  return "'" + safe + (at < typed.size() ? "'..." : "'");
 }
 
 }  // namespace xtalcalc

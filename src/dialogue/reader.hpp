@@ -55,9 +55,18 @@ class Reader {
   std::string answer;          // that answer, when it left something
 };
 
+// Whether the user's locale, as the C library takes it from the environment
+// (LC_ALL, LC_CTYPE or LANG on POSIX systems), is UTF-8, so that a terminal
+// shows UTF-8 characters as typed. The program's own C locale is left as it
+// is: "C", which reads and writes numbers with a decimal point.
+bool utf8_locale();
+
 // Something typed, quoted for a diagnostic: one line, printable characters
-// only, and not too long.
-std::string quoted(const std::string& typed);
+// only, and no more than 40 of them. Other bytes are shown as \xNN, but for
+// the look-alikes of '-' and of a blank that pasted text brings (U+2212, the
+// dashes, the non-breaking spaces), shown as typed where `utf8` says that
+// the terminal shows them.
+std::string quoted(const std::string& typed, bool utf8 = utf8_locale());
 
 }  // namespace xtalcalc
 
