@@ -34,6 +34,8 @@ const Ending endings[] = {
     // 0: every answer read, a finite result.
     {"the cubic example", "1 4 1 1 1 0\n", 0, ""},
     {"line by line, with blanks and carriage returns after the answers", "1\r\n4 \r\n1\n1\n1\t\n0 \r\n", 0, ""},
+    {"vertical tabs and form feeds between answers are blanks", "1\v4\f1\v\f1\f1\v0\n", 0, ""},
+    {"vertical tabs and form feeds after the last answer are blanks", "1 4 1 1 1 0\v\f \v\n", 0, ""},
     {"no line end after the last answer", "1 4 1 1 1 0", 0, ""},
     {"lines after the line of the last answer are not read", "1 4 1 1 1 0\nEXTRA\n", 0, ""},
     {"a crystal system answer of 12.5 is the cubic cell with a = 2.5", "12.5 1 1 1 0\n", 0, ""},

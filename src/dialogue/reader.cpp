@@ -1,5 +1,6 @@
 #include "reader.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -188,10 +189,10 @@ void Reader::check_line_end() {
   std::string left = std::move(rest);
   std::streambuf& buf = *in.rdbuf();
   for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc()) left += traits::to_char_type(c);
-  const char* const blanks = " \t\r\v\f";
-  const std::size_t first = left.find_first_not_of(blanks);
-  if (first != std::string::npos) {
-    left = left.substr(first, left.find_last_not_of(blanks) + 1 - first);
+  const auto is_blank = [](char c) { return blank(traits::to_int_type(c)); };
+  const auto first = std::find_if_not(left.begin(), left.end(), is_blank);
+  if (first != left.end()) {
+    left = std::string(first, std::find_if_not(left.rbegin(), left.rend(), is_blank).base());
     outcome.fail(2, std::string("answers left over on the line of ") + last + ": " + quoted(left) + pasted(left));
   }
 }
