@@ -270,6 +270,21 @@ TEST(WriteErrors, LostOutputIsStatusTwo) {
 }
 #endif
 
+// The example that --help prints, run as written there, gives the result
+// that it describes: the spacing of (1 1 0) in a cubic cell with a = 4 is
+// 4/sqrt(1 + 1 + 0) = 2.8284271..., 2.82843 to six digits.
+TEST(Options, HelpExampleRuns) {
+  const std::string help = run_xtalcalc("", {"--help"}).out, echo = "\n  echo ", pipe = " | xtalcalc ";
+  const std::size_t at = help.find(echo), end = help.find(pipe, at);
+  ASSERT_TRUE(at != std::string::npos && end != std::string::npos) << help;
+  const std::string answers = help.substr(at + echo.size(), end - at - echo.size());
+  const std::size_t told = help.find_first_not_of(' ', end + pipe.size());
+  EXPECT_EQ(help.substr(told, help.find('\n', told) - told), "the spacing of (1 1 0) in a cubic cell, a = 4");
+  const Outcome run = run_xtalcalc(answers + "\n");
+  EXPECT_EQ(run.status, 0) << answers << ": " << run.err;
+  EXPECT_EQ(run.out, head + ask_a + menu + plane + "\nthe d spacing is: 2.82843 Angstroms\n" + cubic4) << answers;
+}
+
 TEST(Options, HelpVersionAndOthers) {
   for (const char* help_option : {"--help", "-h"}) {
     const Outcome help = run_xtalcalc("1 4 1 1 1 0\n", {help_option});
