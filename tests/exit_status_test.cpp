@@ -230,24 +230,37 @@ TEST(ExitStatus, PastedCharacters) {
 }
 
 // The echo of the cell ends without a line end. Where standard error shows
-// right after it, on two terminals or in one file with standard output, the
-// diagnostic starts a line of its own; standard output never gains one.
+// right after it, on two terminals or in one file or pipe with standard
+// output, the diagnostic starts a line of its own; standard output never
+// gains one, and where only one of the two is a terminal, or each goes to a
+// file of its own, the diagnostic gains none either.
 TEST(LineStart, DiagnosticNeverJoinsTheEcho) {
   const std::string answers = "1 4 1 0 0 0\n", problem = "xtalcalc: the indices 'h', 'k', 'l' are 0 0 0\n";
   const Outcome apart = run_xtalcalc(answers);
-  EXPECT_EQ(apart.err, problem);
   EXPECT_TRUE(ends_with_echo(apart.out));
-
-  const Outcome shared = run_xtalcalc(answers, {}, Output::shared_file);
-  EXPECT_EQ(shared.out, apart.out + "\n" + problem);
+  const struct {
+    const char* why;
+    Outcome run;
+    bool shared;    // both streams in `out`
+    bool own_line;  // the diagnostic after a line end
+  } cases[] = {
+      {"two files", apart, false, false},
+      {"one file, as 2>&1 > file", run_xtalcalc(answers, {}, Output::shared_file), true, true},
+#ifndef _WIN32
+      {"one pipe, as 2>&1 | cat", run_xtalcalc(answers, {}, Output::shared_pipe), true, true},
+      {"two terminals", run_on_terminals(answers), false, true},
+      {"output at a terminal, errors to a file", run_on_terminals(answers, true, false), false, false},
+      {"errors at a terminal, output to a file", run_on_terminals(answers, false, true), false, false},
+#endif
+  };
+  for (const auto& t : cases) {
+    const std::string told = (t.own_line ? "\n" : "") + problem;
+    EXPECT_EQ(t.run.status, 1) << t.why;
+    EXPECT_EQ(t.run.out, apart.out + (t.shared ? told : "")) << t.why;
+    EXPECT_EQ(t.run.err, t.shared ? "" : told) << t.why;
+  }
   EXPECT_EQ(run_xtalcalc("1 4 1 1 1 0\n", {}, Output::shared_file).out, run_xtalcalc("1 4 1 1 1 0\n").out)
       << "a run that succeeds writes nothing more";
-#ifndef _WIN32
-  const Outcome terminals = run_on_terminals(answers);
-  EXPECT_EQ(terminals.status, 1);
-  EXPECT_EQ(terminals.out, apart.out);
-  EXPECT_EQ(terminals.err, "\n" + problem);
-#endif
 }
 
 #ifndef _WIN32

@@ -43,6 +43,7 @@ struct Outcome {
 enum class Output {
   own_file,     // a file of its own
   shared_file,  // one file with standard error, as after 2>&1
+  shared_pipe,  // one pipe with standard error, as after 2>&1 | cat (POSIX only)
   device_full,  // /dev/full, where every write fails (POSIX only)
   closed,       // nowhere: the descriptor is closed (POSIX only)
 };
@@ -163,12 +164,19 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  if (output == Output::closed)
+  int pipe_ends[2] = {-1, -1};
+  if (output == Output::shared_pipe) {
+    if (pipe(pipe_ends) != 0) throw std::runtime_error("cannot make a pipe");
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+  } else if (output == Output::closed) {
     posix_spawn_file_actions_addclose(&actions, 1);
-  else
+  } else {
     posix_spawn_file_actions_addopen(&actions, 1, output == Output::device_full ? "/dev/full" : out.c_str(),
                                      O_WRONLY | O_TRUNC, 0);
-  if (output == Output::shared_file)
+  }
+  if (output == Output::shared_file || output == Output::shared_pipe)
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
@@ -180,6 +188,14 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
   const int spawned =
       posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(words).data(), pointers(variables).data());
   posix_spawn_file_actions_destroy(&actions);
+  if (pipe_ends[1] >= 0) {
+    // What comes through the pipe, up to the program's end, is kept in `out`.
+    close(pipe_ends[1]);
+    std::ofstream kept(out, std::ios::binary);
+    char chunk[4096];
+    for (ssize_t n; (n = read(pipe_ends[0], chunk, sizeof chunk)) > 0;) kept.write(chunk, n);
+    close(pipe_ends[0]);
+  }
   if (spawned != 0) throw std::runtime_error("cannot run " + program);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -206,15 +222,23 @@ inline Outcome run_xtalcalc(const std::string& answers, const std::vector<std::s
 }
 
 #ifndef _WIN32
-// Runs the built xtalcalc with its standard output and its standard error on
-// two terminals of their own (pseudo-terminals), and returns what each of
-// them showed, the terminal's "\r\n" for a line end written as "\n".
-inline Outcome run_on_terminals(const std::string& answers) {
-  struct Terminal {
+// Runs the built xtalcalc with its standard output, its standard error or
+// both on terminals of their own (pseudo-terminals), the other in a file, and
+// returns what each of them showed, the terminal's "\r\n" for a line end
+// written as "\n".
+inline Outcome run_on_terminals(const std::string& answers, bool output_terminal = true, bool errors_terminal = true) {
+  struct Stream {
+    bool terminal = false;
     int master = -1, slave = -1;
     std::string name, shown;
-  } terminals[2];
-  for (Terminal& t : terminals) {
+  } streams[2];
+  streams[0].terminal = output_terminal;
+  streams[1].terminal = errors_terminal;
+  for (Stream& t : streams) {
+    if (!t.terminal) {
+      t.name = detail::temp_path("file");
+      continue;
+    }
     t.master = posix_openpt(O_RDWR | O_NOCTTY);
     if (t.master < 0 || grantpt(t.master) != 0 || unlockpt(t.master) != 0 || ptsname(t.master) == nullptr)
       throw std::runtime_error("cannot open a pseudo-terminal");
@@ -224,10 +248,14 @@ inline Outcome run_on_terminals(const std::string& answers) {
   }
   const std::string in = detail::temp_path("in");
   std::ofstream(in, std::ios::binary) << answers;
-  const int status =
-      detail::run(XTALCALC_BINARY, {}, in, terminals[0].name, terminals[1].name, Output::own_file, "C");
+  const int status = detail::run(XTALCALC_BINARY, {}, in, streams[0].name, streams[1].name, Output::own_file, "C");
   std::remove(in.c_str());
-  for (Terminal& t : terminals) {
+  for (Stream& t : streams) {
+    if (!t.terminal) {
+      t.shown = detail::slurp(t.name);
+      std::remove(t.name.c_str());
+      continue;
+    }
     pollfd ready = {t.master, POLLIN, 0};
     char chunk[4096];
     ssize_t n;
@@ -236,7 +264,7 @@ inline Outcome run_on_terminals(const std::string& answers) {
     close(t.slave);
     close(t.master);
   }
-  return {terminals[0].shown, terminals[1].shown, status};
+  return {streams[0].shown, streams[1].shown, status};
 }
 #endif
 
