@@ -281,6 +281,29 @@ TEST(WriteErrors, LostOutputIsStatusTwo) {
     }
   }
 }
+
+// Output that fails partway through the run, at a limit on the size of the
+// file it goes to: each flush, before each answer and at the end, is checked.
+TEST(WriteErrors, FailurePartwayThroughTheRun) {
+  const std::string answers = "1 4 1 1 1 0\n", full = run_xtalcalc(answers).out;
+  const std::string problem = "xtalcalc: cannot write the output: " + std::generic_category().message(EFBIG) + "\n";
+  const struct {
+    const char* why;
+    std::size_t limit;
+    int status;
+  } cases[] = {
+      {"the banner written, the flush before the first answer fails", head.find("Is the material"), 2},
+      {"the flush before the last answer fails", full.rfind("\nl:"), 2},
+      {"only the flush at the end fails", full.size() - 1, 2},
+      {"the whole output just fits", full.size(), 0},
+  };
+  for (const auto& t : cases) {
+    const Outcome run = run_with_file_limit(answers, t.limit);
+    EXPECT_EQ(run.status, t.status) << t.why;
+    EXPECT_EQ(run.err, t.status == 0 ? "" : problem) << t.why;
+    EXPECT_EQ(run.out, full.substr(0, t.limit)) << t.why;
+  }
+}
 #endif
 
 // The example that --help prints, run as written there, gives the result

@@ -16,8 +16,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 extern char** environ;
 #endif
@@ -222,6 +225,31 @@ inline Outcome run_xtalcalc(const std::string& answers, const std::vector<std::s
 }
 
 #ifndef _WIN32
+// Runs the built xtalcalc with the given answers and its standard output in a
+// file that it may write up to `limit` bytes of (RLIMIT_FSIZE): each write
+// beyond fails with EFBIG, SIGXFSZ, which would end the program instead,
+// being ignored.
+inline Outcome run_with_file_limit(const std::string& answers, rlim_t limit) {
+  const std::string in = detail::temp_path("in"), out = detail::temp_path("out"), err = detail::temp_path("err");
+  std::ofstream(in, std::ios::binary) << answers;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int files[] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_TRUNC),
+                         open(err.c_str(), O_WRONLY | O_TRUNC)};
+    for (int fd = 0; fd < 3; ++fd) dup2(files[fd], fd), close(files[fd]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size = {limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &size) == 0) execl(XTALCALC_BINARY, XTALCALC_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) throw std::runtime_error("cannot fork");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Outcome run{detail::slurp(out), detail::slurp(err), WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+  for (const std::string& path : {in, out, err}) std::remove(path.c_str());
+  return run;
+}
+
 // Runs the built xtalcalc with its standard output, its standard error or
 // both on terminals of their own (pseudo-terminals), the other in a file, and
 // returns what each of them showed, the terminal's "\r\n" for a line end
