@@ -282,6 +282,31 @@ TEST(WriteErrors, LostOutputIsStatusTwo) {
   }
 }
 
+// At a terminal, input ends where Ctrl-D is typed at the start of a line, or
+// right after another Ctrl-D that sent a partial line; nothing is read after
+// the end of input, for at a terminal that would wait for one more.
+TEST(Terminal, EndOfInputEndsTheRunAtOnce) {
+  const struct {
+    const char* why;
+    std::string typed;
+    int status;
+    std::string problem;
+  } cases[] = {
+      {"answered line by line", "1\n4\n1\n1\n1\n0\n", 0, ""},
+      {"the last answer without a line end: one Ctrl-D sends it, one ends the input", "1 4 1 1 1 0\x04\x04", 0, ""},
+      {"and so after a blank", "1 4 1 1 1 0 \x04\x04", 0, ""},
+      {"the input ends inside the answer before the last", "1 4 1 1 1\x04\x04", 2,
+       "xtalcalc: the answer to 'l' is missing: the input ended\n"},
+      {"Ctrl-D at the start of a line", "1 4 1 1 1\n\x04", 2, "xtalcalc: the answer to 'l' is missing: the input ended\n"},
+  };
+  for (const auto& t : cases) {
+    const Outcome run = run_typed_at_terminal(t.typed);
+    EXPECT_EQ(run.status, t.status) << t.why << (run.status == -1 ? ": still waiting for input" : "");
+    EXPECT_EQ(run.err, t.problem) << t.why;
+    EXPECT_TRUE(ends_with_echo(run.out)) << t.why;
+  }
+}
+
 // Output that fails partway through the run, at a limit on the size of the
 // file it goes to: each flush, before each answer and at the end, is checked.
 TEST(WriteErrors, FailurePartwayThroughTheRun) {

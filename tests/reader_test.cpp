@@ -70,6 +70,56 @@ TEST(Reader, AnswersAndWhatTheyLeave) {
   }
 }
 
+// Input that, as a terminal does, would wait for more after it has ended
+// once: it counts the reads tried after its end.
+class Terminal : public std::streambuf {
+ public:
+  explicit Terminal(const std::string& typed) : typed(typed) {}
+  int reads_after_end = 0;
+
+ private:
+  int_type underflow() override {
+    if (!sent && !typed.empty()) {
+      sent = true;
+      setg(typed.data(), typed.data(), typed.data() + typed.size());
+      return traits_type::to_int_type(typed[0]);
+    }
+    if (ended) ++reads_after_end;
+    ended = true;
+    return traits_type::eof();
+  }
+  std::string typed;
+  bool sent = false, ended = false;
+};
+
+// Nothing is read after the end of the input: at a terminal the user would
+// have to type Ctrl-D once more.
+TEST(Reader, NothingReadAfterTheEnd) {
+  const struct {
+    const char* why;
+    std::string typed, kinds;  // c the code, r a real
+  } cases[] = {
+      {"the input ends right after the last answer", "1 2 3", "rrr"},
+      {"the input ends with the answer before the last", "1 2", "rrr"},
+      {"the input ends inside an item that leaves a rest", "1 4,5", "rrr"},
+      {"no input", "", "c"},
+  };
+  for (const auto& c : cases) {
+    Terminal terminal(c.typed);
+    std::istream in(&terminal);
+    xtalcalc::Outcome outcome;
+    xtalcalc::Reader reader(in, outcome);
+    for (const char kind : c.kinds) {
+      if (kind == 'c')
+        reader.read<char>("'q'");
+      else
+        reader.read<double>("'q'");
+    }
+    reader.check_line_end();
+    EXPECT_EQ(terminal.reads_after_end, 0) << c.why;
+  }
+}
+
 // What a diagnostic shows of typed text, in a UTF-8 locale and in another.
 TEST(Reader, QuotedText) {
   const std::string minus = "\xE2\x88\x92", escaped = "\\xE2\\x88\\x92";

@@ -161,9 +161,12 @@ inline std::vector<char*> pointers(std::vector<std::string>& words) {
   return p;
 }
 
-// The program's environment: this one's, with LC_ALL set to `locale`.
-inline int run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-               const std::string& out, const std::string& err, Output output, const std::string& locale) {
+// Starts the program, its environment this one's with LC_ALL set to
+// `locale`, and returns its process id; for Output::shared_pipe, `from_pipe`
+// is the end of the pipe to read its output from.
+inline pid_t start(const std::string& program, const std::vector<std::string>& args, const std::string& in,
+                   const std::string& out, const std::string& err, Output output, const std::string& locale,
+                   int& from_pipe) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -191,18 +194,29 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
   const int spawned =
       posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(words).data(), pointers(variables).data());
   posix_spawn_file_actions_destroy(&actions);
-  if (pipe_ends[1] >= 0) {
+  if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+  from_pipe = pipe_ends[0];
+  if (spawned != 0) throw std::runtime_error("cannot run " + program);
+  return pid;
+}
+
+// The exit status, or 128 + the signal that ended the program.
+inline int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+inline int run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
+               const std::string& out, const std::string& err, Output output, const std::string& locale) {
+  int from_pipe;
+  const pid_t pid = start(program, args, in, out, err, output, locale, from_pipe);
+  if (from_pipe >= 0) {
     // What comes through the pipe, up to the program's end, is kept in `out`.
-    close(pipe_ends[1]);
     std::ofstream kept(out, std::ios::binary);
     char chunk[4096];
-    for (ssize_t n; (n = read(pipe_ends[0], chunk, sizeof chunk)) > 0;) kept.write(chunk, n);
-    close(pipe_ends[0]);
+    for (ssize_t n; (n = read(from_pipe, chunk, sizeof chunk)) > 0;) kept.write(chunk, n);
+    close(from_pipe);
   }
-  if (spawned != 0) throw std::runtime_error("cannot run " + program);
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return exit_status(status);
 }
 
 #endif
@@ -245,8 +259,36 @@ inline Outcome run_with_file_limit(const std::string& answers, rlim_t limit) {
   if (pid < 0) throw std::runtime_error("cannot fork");
   int status = 0;
   waitpid(pid, &status, 0);
-  Outcome run{detail::slurp(out), detail::slurp(err), WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+  Outcome run{detail::slurp(out), detail::slurp(err), detail::exit_status(status)};
   for (const std::string& path : {in, out, err}) std::remove(path.c_str());
+  return run;
+}
+
+// Runs the built xtalcalc with its standard input at a terminal (a
+// pseudo-terminal) where `typed` is typed, "\x04" for Ctrl-D, and its output
+// and errors in files. A program still waiting for input 10 seconds after is
+// stopped, and its status is then -1.
+inline Outcome run_typed_at_terminal(const std::string& typed) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr)
+    throw std::runtime_error("cannot open a pseudo-terminal");
+  const std::string terminal = ptsname(master), out = detail::temp_path("out"), err = detail::temp_path("err");
+  // Held open, so that the terminal stays while the program runs.
+  const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+  if (write(master, typed.data(), typed.size()) != ssize_t(typed.size()))
+    throw std::runtime_error("cannot type at the pseudo-terminal");
+  int from_pipe;
+  const pid_t pid = detail::start(XTALCALC_BINARY, {}, terminal, out, err, Output::own_file, "C", from_pipe);
+  int status = 0, waited = 0;
+  for (; waited < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++waited) usleep(10000);
+  if (waited == 1000) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(slave);
+  close(master);
+  Outcome run{detail::slurp(out), detail::slurp(err), waited == 1000 ? -1 : detail::exit_status(status)};
+  for (const std::string& path : {out, err}) std::remove(path.c_str());
   return run;
 }
 

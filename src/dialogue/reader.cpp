@@ -112,11 +112,13 @@ Reader::Reader(std::istream& i, Outcome& o)
 // The next item of the input, after any blanks: its characters up to the next
 // blank, which is left unread; empty at the end of the input.
 std::string Reader::next_item() {
+  std::string item;
+  if (ended) return item;
   std::streambuf& buf = *in.rdbuf();
   auto c = buf.sgetc();
   while (c != traits::eof() && blank(c)) c = buf.snextc();
-  std::string item;
   for (; c != traits::eof() && !blank(c); c = buf.snextc()) item += traits::to_char_type(c);
+  ended = c == traits::eof();
   return item;
 }
 
@@ -188,7 +190,8 @@ void Reader::check_line_end() {
   if (!reading || last == nullptr) return;
   std::string left = std::move(rest);
   std::streambuf& buf = *in.rdbuf();
-  for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc()) left += traits::to_char_type(c);
+  if (!ended)
+    for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc()) left += traits::to_char_type(c);
   const auto is_blank = [](char c) { return blank(traits::to_int_type(c)); };
   const auto first = std::find_if_not(left.begin(), left.end(), is_blank);
   if (first != left.end()) {
