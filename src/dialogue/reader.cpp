@@ -131,9 +131,8 @@ void Reader::unreadable(const char* name, const std::string& item, const char* w
   if (!glued) {
     outcome.fail(2, typed_answer(name, item, why) + cause);
   } else {
-    std::string problem = std::string("the answer to ") + last + ", " + quoted(answer + item) + ", is read as " +
-                          quoted(answer) + ": the rest, " + quoted(item) + ", taken as the answer to " + name + ", " +
-                          why;
+    std::string problem = typed_answer(last, answer + item, "is read as ") + quoted(answer) + ": the rest, " +
+                          quoted(item) + ", taken as the answer to " + name + ", " + why;
     if (!cause.empty()) {
       problem += cause;
     } else if (last_kind == code) {
@@ -200,6 +199,8 @@ void Reader::check_line_end() {
   }
 }
 
+// The C library's locale is set from the environment only to learn its name,
+// and then set back at once.
 bool utf8_locale() {
   static const bool utf8 = [] {
     const char* kept = std::setlocale(LC_CTYPE, nullptr);

@@ -49,7 +49,7 @@ class Reader {
   Outcome& outcome;
   const std::num_get<char>& numbers;
   bool reading = true;         // until an answer cannot be read
-  bool ended = false;          // the input has ended: at a terminal, reading on would wait for another Ctrl-D
+  bool ended = false;          // the input has ended: at a terminal, a read would wait for one more Ctrl-D
   const char* last = nullptr;  // the name of the question answered last
   Kind last_kind = code;       // and what it asked for
   std::string rest;            // what its answer left of its item
