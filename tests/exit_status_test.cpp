@@ -122,9 +122,15 @@ const Ending endings[] = {
      "the angle 'alpha' admits no rhombohedral cell"},
     {"the plane 0 0 0", "2 4 6 1 0 0 0\n", 1, "the indices 'h', 'k', 'l' are 0 0 0"},
     {"the second zone axis 0 0 0", "1 4 3 1 0 0 0 0 0\n", 1, "the indices 'u2', 'v2', 'w2' are 0 0 0"},
-    {"a spacing beyond a double", "3 1e200 1 1 1 1 0 0\n", 1, "the d spacing is not a finite number"},
-    {"squared lengths below the smallest double: the cosine is 0/0", "2 1e200 1e200 2 1 0 0 0 1 0\n", 1,
-     "the angle is not a finite number"},
+    {"edges too far apart for the formulas", "3 1e200 1 1 1 1 0 0\n", 1,
+     "the edges 1e+200, 1 and 1 lie more than a factor of 1e50 apart, too far for the formulas"},
+    {"a spacing below the normal doubles", "1 2e-308 1 1 0 0\n", 1,
+     "the d spacing of these planes, 2e-308, lies below the normal doubles (2.22507e-308 and up), where digits "
+     "are lost"},
+    {"a monoclinic cell too thin for six digits, beta 1e-10 degrees", "6 1 1 1.00000000000175 1e-10 1 1 0 1\n", 1,
+     "the cell is too thin for the d spacing of these planes to be computed to six digits"},
+    {"the same for zone axes", "6 1 1 1 1e-10 3 1 0 0 0 0 1\n", 1,
+     "the cell is too thin for the angle between these zone axes to be computed to six digits"},
     {"the first problem of a kind is the one told", "8 1 0 0 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
     // What a user typed is shown on one line, printable.
     {"a control character as the crystal system", "\x01 1 1 1 0\n", 1, "the crystal system '\\x01' is not one of 1 to 7"},

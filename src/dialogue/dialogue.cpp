@@ -56,6 +56,8 @@ struct Question {
   const char* name;
 };
 
+constexpr const char* spacing_result = "the d spacing of these planes";
+
 constexpr Question system_menu = {"\nInput number (1-7):", "the crystal-system menu"};
 constexpr Question calculation_menu = {"\n\nInput (1, 2, 3): ", "the calculation menu"};
 
@@ -81,9 +83,18 @@ T ask(Run& run, const Question& q) {
 // The value that a result line shows: the result of a run that has gone well,
 // and nan for one that has not, so that a failed run never shows a number.
 // The line of the last answer is checked first: it is part of going well.
+// The calculations give NaN for a cell that they cannot compute to six
+// digits, which the checks of the cell leave only to a thin cell, and no
+// result of six digits lies below the normal doubles.
 double shown(Run& run, double x, const char* what) {
   run.reader.check_line_end();
-  if (!std::isfinite(x)) run.outcome.fail(1, std::string(what) + " is not a finite number");
+  if (std::isnan(x))
+    run.outcome.fail(1, std::string("the cell is too thin for ") + what + " to be computed to six digits");
+  else if (std::isinf(x))
+    run.outcome.fail(1, std::string(what) + " is not a finite number");
+  else if (std::fabs(x) < std::numeric_limits<double>::min() && (x != 0 || what == spacing_result))
+    run.outcome.fail(1, std::string(what) + ", " + text(x) + ", lies below the normal doubles (2.22507e-308 and up), "
+                            "where digits are lost");
   return run.outcome.status == 0 ? x : nan;
 }
 
@@ -164,6 +175,9 @@ Cell enter_cell(Run& run, char system) {
       cell.gamma = angle(ask_gamma);
       break;
   }
+  if (!lattice::edges_comparable(cell.a, cell.b, cell.c, system))
+    run.outcome.fail(1, "the edges " + text(cell.a) + ", " + text(cell.b) + " and " + text(cell.c) +
+                            " lie more than a factor of 1e50 apart, too far for the formulas");
   if (!lattice::cell_exists(cell.alpha, cell.beta, cell.gamma, system))
     run.outcome.fail(1, system == '5' ? "the angle 'alpha' admits no rhombohedral cell"
                                       : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
@@ -180,6 +194,7 @@ void ask_triple(Run& run, const Question (&questions)[3], i16 (&triple)[3]) {
 
 // The texts of the two angle dialogues, which otherwise run the same course.
 struct PairTexts {
+  const char* result;
   const char* heading1;
   Question first[3];
   const char* heading2;
@@ -187,9 +202,11 @@ struct PairTexts {
 };
 
 constexpr PairTexts plane_pair = {
+    "the angle between these planes",
     "\nInput h, k, l of plane 1.", {{"\nh1:", "'h1'"}, {"\nk1:", "'k1'"}, {"\nl1:", "'l1'"}},
     "\nInput h, k, l of plane 2.", {{"\nh2:", "'h2'"}, {"\nk2:", "'k2'"}, {"\nl2:", "'l2'"}}};
 constexpr PairTexts zone_pair = {
+    "the angle between these zone axes",
     "\nInput u, v, w of zone 1.", {{"\nu1:", "'u1'"}, {"\nv1:", "'v1'"}, {"\nw1:", "'w1'"}},
     "\nInput u, v, w of plane 2.", {{"\nu2:", "'u2'"}, {"\nv2:", "'v2'"}, {"\nw2:", "'w2'"}}};
 
@@ -216,7 +233,7 @@ void angle_pair(Run& run, const Cell& cell, char system, const PairTexts& texts,
   const double angle = shown(run, angle_between(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
                                                 first[0], first[1], first[2],
                                                 second[0], second[1], second[2], system),
-                             "the angle");
+                             texts.result);
   run.out << "\nThe angle between " << first[0] << first[1] << first[2]
           << " and " << second[0] << second[1] << second[2]
           << " is: " << Value{angle} << "radians,\n or " << Value{degrees(angle)} << " degrees.\n";
@@ -263,7 +280,7 @@ Outcome run_dialogue(std::istream& in, std::ostream& out) {
     ask_triple(run, plane, hkl);
     const double d = shown(run, lattice::spacing(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
                                                  hkl[0], hkl[1], hkl[2], system),
-                           "the d spacing");
+                           spacing_result);
     out << "\nthe d spacing is: " << Value{d} << " Angstroms\n";
   } else if (choice == 2) {
     angle_pair(run, cell, system, plane_pair, lattice::planar_angle);

@@ -1,10 +1,18 @@
-// One closed formula per crystal system for each calculation.
+// One closed formula per crystal system for each calculation, and beside it,
+// where rounding would cost a result its sixth digit, a mend in the same
+// branch, or NaN.
 //
 // A sum of index products is formed in 64-bit integers, exact for any 16-bit
 // indices, and converted to double as a whole: double(i64{h} * h + ...).
 // Any other index enters a product as a double by itself. Products and sums
 // run left to right as written; the compiler must not contract them into
 // fused multiply-adds (-ffp-contract=off).
+//
+// Every result is within 1e-8 of its exact value on the arguments as given,
+// or NaN: 1e-8 leaves the sixth significant digit right unless the exact
+// value lies within 1e-8 of halfway between two six-digit numbers. Where a
+// formula's terms may cancel, its rounding is bounded by the magnitudes of
+// its terms (`rounding`), and the result is taken only where that bound holds.
 #include "lattice.hpp"
 
 #include <cmath>
@@ -19,61 +27,292 @@ using i16 = std::int16_t;
 using i64 = std::int64_t;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double eps = std::numeric_limits<double>::epsilon();
 
 constexpr double pi = 3.141592653589793;  // the double nearest pi
+// 2pi as the sum of two doubles, for the margin of the angles from 360 degrees.
+constexpr double two_pi_hi = 6.283185307179586, two_pi_lo = 2.4492935982947064e-16;
 
-// The angle between two index triples whose cosine is N / sqrt(Q1·Q2).
-// N, Q1 and Q2 are short sums of rounded products; where the terms partly
-// cancel, as in oblique monoclinic and triclinic cells, their relative error
-// grows with the cancellation. In cells with angles of 5 to 175 degrees,
-// parallel pairs land up to some 650 ulps past ±1, or just short of it (an
-// angle of 1.5e-8 instead of 0). So parallel triples are told in integers,
-// whatever the metric: their cross product is zero. They get exactly 0, or pi
-// when their scalar product is negative (the metric is positive). Nearly
-// parallel pairs with large indices still go past ±1, by up to some 450 ulps
-// in the same cells (a search of 20 million such pairs per system; the test
-// NearlyParallelPastOne holds a dozen): a cosine past by at most 2^-40, about
-// 4000 ulps, is brought back to ±1. Cells that cannot exist are refused before
-// this, so a cosine further out is left to acos, which gives NaN; so does the
-// triple 0 0 0, whose cosine is 0/0.
-double angle_from_cosine(double cosine, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
-  const bool zero = (h1 == 0 && k1 == 0 && l1 == 0) || (h2 == 0 && k2 == 0 && l2 == 0);
-  const bool parallel = i64{k1} * l2 == i64{l1} * k2 && i64{l1} * h2 == i64{h1} * l2
-                        && i64{h1} * k2 == i64{k1} * h2;
-  if (parallel && !zero) return i64{h1} * h2 + i64{k1} * k2 + i64{l1} * l2 > 0 ? 0 : pi;
-  constexpr double slack = 0x1p-40;
-  if (std::fabs(cosine) > 1 && std::fabs(cosine) <= 1 + slack)
-    cosine = std::copysign(1.0, cosine);
-  return std::acos(cosine);
+// The relative error that a result may carry, and whether a bound holds it.
+constexpr double held_error = 1e-8;
+bool holds(double error) { return error <= held_error; }  // false for NaN
+
+// A bound on the relative rounding error of a short sum whose terms, each of
+// a few roundings, have magnitudes adding up to `size`: 16 ulps of the size.
+double rounding(double sum, double size) { return size == 0 ? 0 : 16 * eps * size / std::fabs(sum); }
+
+// x + y = s + e exactly (Knuth's two-sum).
+double two_sum(double x, double y, double& e) {
+  const double s = x + y, z = s - x;
+  e = (x - (s - z)) + (y - z);
+  return s;
+}
+
+// The edges that a system's formulas read: a alone in the cubic and
+// rhombohedral cells, a and c in the tetragonal and hexagonal ones.
+struct EdgeRange {
+  double least, most;
+};
+EdgeRange edge_range(double a, double b, double c, char system) {
+  if (system == '1' || system == '5') b = a, c = a;
+  if (system == '2' || system == '4') b = a;
+  return {std::fmin(a, std::fmin(b, c)), std::fmax(a, std::fmax(b, c))};
+}
+
+// Every formula is homogeneous in the edges, so they are divided by the power
+// of two 2^e just above the largest edge, exactly, and d is multiplied by it
+// again: then no power of an edge leaves the range of doubles, at any scale.
+// Returns e.
+int scale_edges(double& a, double& b, double& c, char system) {
+  int e = 0;
+  const double most = edge_range(a, b, c, system).most;
+  if (std::isfinite(most)) std::frexp(most, &e);
+  a = std::ldexp(a, -e), b = std::ldexp(b, -e), c = std::ldexp(c, -e);
+  return e;
+}
+
+// A value with a bound on its relative error.
+struct Bounded {
+  double value, error;
+};
+
+// The angle whose cosine is `cosine`, computed with an absolute error of at
+// most `error`. acos turns that error into error/sin of the angle, which for
+// a small angle is error/angle²: where that is too much for six digits, as
+// for nearly parallel pairs, the angle is taken with its sine too, from
+// `sine()`, as atan2(sine, cosine). The sine comes from the integer cross
+// product of the two triples, so parallel and opposite triples give exactly 0
+// and pi, and a cosine that rounding carried past ±1 still gives the angle.
+// NaN where neither holds six digits, and for the triple 0 0 0 (0/0).
+template <class SineOf>
+double angle(double cosine, double error, SineOf sine) {
+  const double theta = std::acos(cosine);
+  if (holds(error / (theta * std::sqrt(1 - cosine * cosine)))) return theta;
+  const Bounded s = sine();
+  return holds(s.error + error) ? std::atan2(s.value, cosine) : nan;
+}
+
+// The integer cross product of two index triples: zero exactly when they are
+// parallel. Each component is below 2^31 in magnitude, exact as a double.
+struct Cross {
+  double n1, n2, n3;
+};
+Cross cross(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
+  return {double(i64{y1} * z2 - i64{z1} * y2), double(i64{z1} * x2 - i64{x1} * z2),
+          double(i64{x1} * y2 - i64{y1} * x2)};
+}
+
+// The angle between two index triples in the cubic cell, where planes and
+// zone axes share one formula and no cell parameter. Each sum of squares is
+// at most 3·2^30, so their product, up to 9·2^60, fits in 64 unsigned bits.
+double cubic_angle(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
+  const std::uint64_t q1 = i64{h1} * h1 + i64{k1} * k1 + i64{l1} * l1;
+  const std::uint64_t q2 = i64{h2} * h2 + i64{k2} * k2 + i64{l2} * l2;
+  const double length = std::sqrt(double(q1 * q2));
+  const double cosine = double(i64{h1} * h2 + i64{k1} * k2 + i64{l1} * l2) / length;
+  return angle(cosine, 4 * eps, [&] {
+    const Cross n = cross(h1, k1, l1, h2, k2, l2);
+    return Bounded{std::sqrt(n.n1 * n.n1 + n.n2 * n.n2 + n.n3 * n.n3) / length, 4 * eps};
+  });
+}
+
+// The cosine's error in a system whose squared lengths have no negative
+// term: N's terms add up to at most twice sqrt(Q1·Q2) in magnitude.
+constexpr double positive_form_error = 64 * eps;
+
+// How far the angles of a triclinic cell are from flat: the margins
+// beta + gamma - alpha, gamma + alpha - beta, alpha + beta - gamma and
+// 2pi - alpha - beta - gamma, all positive for a cell. Each keeps its digits
+// however small it is: the rounding of the first sum is added back, and 2pi
+// is taken in two parts. An angle past pi, as 179.99999 degrees becomes with
+// pi as 3.141593, is the cell's angle 2pi - x: the formulas see only its
+// cosine and squared sine.
+struct Margins {
+  double alpha, beta, gamma, sum;
+};
+double fold(double x) { return x > pi ? (two_pi_hi - x) + two_pi_lo : x; }
+double margin(double x, double y, double z) {  // x + y - z
+  double e;
+  const double s = two_sum(x, y, e);
+  return (s - z) + e;
+}
+Margins margins(double alpha, double beta, double gamma) {
+  alpha = fold(alpha), beta = fold(beta), gamma = fold(gamma);
+  double e1, e2;
+  const double s = two_sum(two_sum(alpha, beta, e1), gamma, e2);
+  return {margin(beta, gamma, alpha), margin(gamma, alpha, beta), margin(alpha, beta, gamma),
+          (((two_pi_hi - s) + two_pi_lo) - e1) - e2};
 }
 
 // 1 - cos²alpha - cos²beta - cos²gamma + 2 cos alpha cos beta cos gamma: the
-// squared volume of the cell with unit edges, as the triclinic formulas use it.
-double unit_volume2(double ca, double cb, double cg) {
-  return 1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0) + 2.0 * ca * cb * cg;
+// squared volume of the cell with unit edges, as the triclinic formulas use
+// it. Its terms, of magnitudes adding up to at most 6, cancel in a thin cell;
+// where that costs digits it is taken from the margins instead, as
+// 4 sin(s) sin(s - alpha) sin(s - beta) sin(s - gamma), s the half-sum of the
+// angles, whose factors cannot cancel.
+Bounded unit_volume2(double alpha, double beta, double gamma) {
+  const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
+  const double V2 = 1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0) + 2.0 * ca * cb * cg;
+  if (holds(rounding(V2, 6))) return {V2, rounding(V2, 6)};
+  const Margins m = margins(alpha, beta, gamma);
+  return {4 * std::sin(0.5 * m.sum) * std::sin(0.5 * m.alpha) * std::sin(0.5 * m.beta) * std::sin(0.5 * m.gamma),
+          16 * eps};
 }
 
-// Cosine between two index triples in the cubic cell, where planes and zone
-// axes share one formula and no cell parameter. Each sum of squares is at
-// most 3·2^30, so their product, up to 9·2^60, fits in 64 unsigned bits.
-double cubic_cosine(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
-  const std::uint64_t q1 = i64{h1} * h1 + i64{k1} * k1 + i64{l1} * l1;
-  const std::uint64_t q2 = i64{h2} * h2 + i64{k2} * k2 + i64{l2} * l2;
-  return double(i64{h1} * h2 + i64{k1} * k2 + i64{l1} * l2) / std::sqrt(double(q1 * q2));
+// What the triclinic reciprocal metric takes from the angles: the squared
+// sines, and the differences cos alpha cos beta - cos gamma (for gamma, and
+// so on), each difference with the magnitudes of what it was computed from.
+struct AngleTerms {
+  double sa2, sb2, sg2;  // sin²alpha, sin²beta, sin²gamma
+  double da, db, dg;     // cos beta cos gamma - cos alpha, cos gamma cos alpha - cos beta, cos alpha cos beta - cos gamma
+  double da_size, db_size, dg_size;
+};
+AngleTerms angle_terms(double alpha, double beta, double gamma) {
+  const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
+  return {std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
+          cb * cg - ca, cg * ca - cb, ca * cb - cg,
+          std::fabs(cb * cg) + std::fabs(ca), std::fabs(cg * ca) + std::fabs(cb), std::fabs(ca * cb) + std::fabs(cg)};
 }
+// The same in a thin cell, where the differences cancel: from the margins,
+// cos beta cos gamma - cos alpha = sin(s - beta) sin(s - gamma) - sin(s) sin(s - alpha),
+// s the half-sum of the angles, whose products are as small as the difference.
+AngleTerms thin_angle_terms(double alpha, double beta, double gamma) {
+  const Margins m = margins(alpha, beta, gamma);
+  const double sa = std::sin(0.5 * m.alpha), sb = std::sin(0.5 * m.beta), sg = std::sin(0.5 * m.gamma),
+               ss = std::sin(0.5 * m.sum);
+  return {std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
+          sb * sg - ss * sa, sg * sa - ss * sb, sa * sb - ss * sg,
+          std::fabs(sb * sg) + std::fabs(ss * sa), std::fabs(sg * sa) + std::fabs(ss * sb),
+          std::fabs(sa * sb) + std::fabs(ss * sg)};
+}
+
+// The triclinic T of the planes (h k l): V² times their 1/d², summed as the
+// spacing formula sums it, and the magnitudes of its terms.
+struct Sum {
+  double value, size;
+};
+Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double h, double k, double l) {
+  const double hk = (2.0 * a * b * c * c) * h * k, kl = (2.0 * a * a * b * c) * k * l, lh = (2.0 * a * b * b * c) * l * h;
+  const double squares = t.sa2 * (b * b * c * c) * h * h + t.sb2 * (a * a * c * c) * k * k + t.sg2 * (a * a * b * b) * l * l;
+  return {t.dg * (2.0 * a * b * c * c) * h * k + squares + t.da * (2.0 * a * a * b * c) * k * l
+              + t.db * (2.0 * a * b * b * c) * l * h,
+          squares + t.dg_size * std::fabs(hk) + t.da_size * std::fabs(kl) + t.db_size * std::fabs(lh)};
+}
+
+// T, from the cosines where that holds and from the margins where not.
+Sum triclinic_T(double a, double b, double c, double alpha, double beta, double gamma, double h, double k, double l) {
+  const Sum T = triclinic_T(angle_terms(alpha, beta, gamma), a, b, c, h, k, l);
+  return holds(rounding(T.value, T.size)) ? T : triclinic_T(thin_angle_terms(alpha, beta, gamma), a, b, c, h, k, l);
+}
+
+// The triclinic scalar product of the lattice vectors [u1 v1 w1] and
+// [u2 v2 w2], summed as the zone-axis formula sums it; its terms add up to at
+// most (a|u1| + b|v1| + c|w1|)(a|u2| + b|v2| + c|w2|) in magnitude.
+Sum triclinic_r(double a, double b, double c, double alpha, double beta, double gamma, double u1, double v1,
+                double w1, double u2, double v2, double w2) {
+  return {b * c * (v1 * w2 + w1 * v2) * std::cos(alpha) + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2)
+              + a * c * (w1 * u2 + u1 * w2) * std::cos(beta) + a * b * (u1 * v2 + v1 * u2) * std::cos(gamma),
+          (a * std::fabs(u1) + b * std::fabs(v1) + c * std::fabs(w1))
+              * (a * std::fabs(u2) + b * std::fabs(v2) + c * std::fabs(w2))};
+}
+
+// A monoclinic cell with beta within about half a degree of 0 or 180, where
+// the terms of the formulas as written, each of order 1/sin²beta, cancel, is
+// taken in a Cartesian frame that halves beta: a and c lie at beta/2 on
+// either side of one axis. No term can cancel there but within the sums
+// h/a ± l/c and ua ± wc, which costs a result at most 3 ulps/sin(beta/2) or
+// 3 ulps/cos(beta/2): such a cell is too thin for six digits when either is
+// below 5e-8, beta within 6e-6 degrees of 0 or 180.
+constexpr double monoclinic_oblique = 1e-4;  // sin²beta below which the frame is used
+struct Vector {
+  double x, y, z;
+};
+double dot(Vector p, Vector q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
+struct HalfAngle {
+  double sh, ch;  // sin(beta/2) and |cos(beta/2)|
+  bool holds() const { return std::fmin(sh, ch) >= 5e-8; }
+};
+HalfAngle half_angle(double beta) { return {std::sin(0.5 * beta), std::fabs(std::cos(0.5 * beta))}; }
+// The reciprocal-lattice vector of (h k l): 1/d² = (h/a + l/c)²/(4cos²(beta/2))
+// + (h/a - l/c)²/(4sin²(beta/2)) + k²/b².
+Vector reciprocal(HalfAngle f, double a, double b, double c, double h, double k, double l) {
+  return {(h / a + l / c) / (2 * f.ch), (h / a - l / c) / (2 * f.sh), k / b};
+}
+// The lattice vector [u v w].
+Vector direct(HalfAngle f, double a, double b, double c, double u, double v, double w) {
+  return {(u * a + w * c) * f.ch, (w * c - u * a) * f.sh, v * b};
+}
+
+// The rhombohedral 1/d² with alpha below about a tenth of a degree, where the
+// terms of the formula as written cancel: ((S - P)cot²(alpha/2) + P) / (1 + 2cos alpha)
+// times 1/a², S - P = ((h - k)² + (k - l)² + (l - h)²)/2 an exact integer, its
+// terms cancelling only near 120 degrees. NaN where it does not hold either.
+double rhombohedral_q(double a, double alpha, double S, double P) {
+  const double ca = std::cos(alpha), t2 = std::pow(std::tan(0.5 * alpha), 2.0);
+  const double num = (S - P) / t2 + P, den = 1 + 2.0 * ca;
+  const double q = num / den / (a * a);
+  return holds(rounding(num, (S - P) / t2 + std::fabs(P)) + rounding(den, 1 + 2.0 * std::fabs(ca))) ? q : nan;
+}
+
+// The triclinic angle between planes, cos phi = N / (sqrt(Q1)·sqrt(Q2)), all
+// scaled by V²: g11 to g23 are V² times the reciprocal metric.
+double triclinic_planar(const AngleTerms& t, double a, double b, double c, double alpha, double beta, double gamma,
+                        i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
+  const double g11 = t.sa2 * (b * b) * (c * c), g22 = t.sb2 * (a * a) * (c * c), g33 = t.sg2 * (a * a) * (b * b);
+  const double g12 = a * b * (c * c) * t.dg, g13 = a * (b * b) * c * t.db, g23 = (a * a) * b * c * t.da;
+  const double Q1 = g11 * double(i64{h1} * h1) + g22 * double(i64{k1} * k1)
+                    + g33 * double(i64{l1} * l1) + g12 * double(2 * i64{h1} * k1)
+                    + g13 * double(2 * i64{h1} * l1) + g23 * double(2 * i64{k1} * l1);
+  const double Q2 = g11 * double(i64{h2} * h2) + g22 * double(i64{k2} * k2)
+                    + g33 * double(i64{l2} * l2) + g12 * double(2 * i64{h2} * k2)
+                    + g13 * double(2 * i64{h2} * l2) + g23 * double(2 * i64{k2} * l2);
+  const double N = g11 * double(i64{h1} * h2) + g22 * double(i64{k1} * k2)
+                   + g33 * double(i64{l1} * l2) + g12 * double(i64{k1} * h2 + i64{h1} * k2)
+                   + g13 * double(i64{h1} * l2 + i64{l1} * h2)
+                   + g23 * double(i64{k1} * l2 + i64{l1} * k2);
+  // The magnitudes of the terms, with those of the differences of cosines.
+  const double s12 = a * b * (c * c) * t.dg_size, s13 = a * (b * b) * c * t.db_size, s23 = (a * a) * b * c * t.da_size;
+  const auto size = [&](i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
+    return g11 * std::fabs(double(i64{x1} * x2)) + g22 * std::fabs(double(i64{y1} * y2))
+           + g33 * std::fabs(double(i64{z1} * z2)) + s12 * std::fabs(double(i64{y1} * x2 + i64{x1} * y2))
+           + s13 * std::fabs(double(i64{x1} * z2 + i64{z1} * x2)) + s23 * std::fabs(double(i64{y1} * z2 + i64{z1} * y2));
+  };
+  // Each squared length has a root of its own: they carry the fourth power
+  // of the edges, and their product the eighth, past a double from 1e39 on.
+  const double length = std::sqrt(Q1) * std::sqrt(Q2);
+  const double cosine = N / length;
+  const double error = rounding(length, size(h1, k1, l1, h2, k2, l2))
+                       + std::fabs(cosine) * 0.5 * (rounding(Q1, size(h1, k1, l1, h1, k1, l1))
+                                                    + rounding(Q2, size(h2, k2, l2, h2, k2, l2)));
+  return angle(cosine, error, [&] {  // f|g1 × g2| = V sqrt(r·r), r = n1 a + n2 b + n3 c
+    const Cross n = cross(h1, k1, l1, h2, k2, l2);
+    const Sum r2 = triclinic_r(a, b, c, alpha, beta, gamma, n.n1, n.n2, n.n3, n.n1, n.n2, n.n3);
+    const Bounded V2 = unit_volume2(alpha, beta, gamma);
+    return Bounded{std::sqrt(V2.value) * (a * b * c) * std::sqrt(r2.value) / length,
+                   0.5 * (rounding(r2.value, r2.size) + V2.error) + 8 * eps};
+  });
+}
+
 
 }  // namespace
 
-// Angles typed flat (one the sum of the other two, or the three making 360
-// degrees) leave a unit volume² of rounding, within 1.1e-15 of 0, and a cell
-// a thousandth of a degree from flat with angles of 5 to 175 degrees has
-// 4.7e-8 or more (a search over a million angles typed with up to six
-// decimals; the test FlatAnglesAsTyped holds 200,000 of them to the cut). So
-// a triclinic cell needs 1e-9: then the volume holds five digits.
+// Triclinic angles that are flat as typed (one the sum of the other two, or
+// the three making 360 degrees) leave margins of rounding within 3e-15 of 0,
+// and a cell typed a millionth of a degree from flat has margins of 1.7e-8 or
+// more (the test FlatAnglesAsTyped): a cell needs margins above 1e-12.
+bool edges_comparable(double a, double b, double c, char system) {
+  const EdgeRange r = edge_range(a, b, c, system);
+  return r.most <= 1e50 * r.least;
+}
+
 bool cell_exists(double alpha, double beta, double gamma, char system) {
   switch (system) {
     case '5': return std::cos(alpha) > -0.5;
-    case '7': return unit_volume2(std::cos(alpha), std::cos(beta), std::cos(gamma)) > 1e-9;
+    case '7': {
+      constexpr double flat = 1e-12;
+      const Margins m = margins(alpha, beta, gamma);
+      return m.alpha > flat && m.beta > flat && m.gamma > flat && m.sum > flat;
+    }
   }
   return true;
 }
@@ -81,7 +320,9 @@ bool cell_exists(double alpha, double beta, double gamma, char system) {
 double spacing(double a, double b, double c, double alpha, double beta, double gamma,
                i16 h, i16 k, i16 l, char system) {
   double d = nan;
-  double q;  // 1/d², in 1/Angstrom²
+  if (!edges_comparable(a, b, c, system)) return d;
+  const int e = scale_edges(a, b, c, system);
+  double q;  // 1/d², in 1/Angstrom² of the scaled edges
   switch (system) {
     case '1':  // cubic
       d = std::sqrt(std::pow(a, 2.0) / double(i64{h} * h + i64{k} * k + i64{l} * l));
@@ -104,52 +345,63 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
       if (!cell_exists(alpha, beta, gamma, system)) break;
       const double S = double(i64{h} * h + i64{k} * k + i64{l} * l);
       const double P = double(i64{h} * k + i64{k} * l + i64{l} * h);
-      q = ((std::cos(alpha) + 1) * (S - (1 - std::pow(std::tan(0.5 * alpha), 2.0)) * P))
-          / ((std::cos(alpha) + 1) - 2.0 * std::pow(std::cos(alpha), 2.0)) * (1 / (a * a));
+      const double ca = std::cos(alpha), t2 = std::pow(std::tan(0.5 * alpha), 2.0);
+      const double num = (ca + 1) * (S - (1 - t2) * P), den = (ca + 1) - 2.0 * std::pow(ca, 2.0);
+      q = num / den * (1 / (a * a));
+      if (!holds(rounding(num, (ca + 1) * (S + (1 + t2) * std::fabs(P)))
+                 + rounding(den, (ca + 1) + 2.0 * std::pow(ca, 2.0))))
+        q = rhombohedral_q(a, alpha, S, P);
       d = std::sqrt(1 / q);
       break;
     }
     case '6': {  // monoclinic, b unique
       const double s = std::pow(std::sin(beta), 2.0);
-      q = double(i64{h} * h) / (a * a * s) + double(i64{k} * k) / (b * b)
-          + double(i64{l} * l) / (c * c * s)
-          - double(2 * i64{h} * l) * std::cos(beta) / (s * a * c);
+      if (s < monoclinic_oblique) {
+        const HalfAngle f = half_angle(beta);
+        q = f.holds() ? dot(reciprocal(f, a, b, c, h, k, l), reciprocal(f, a, b, c, h, k, l)) : nan;
+      } else {
+        q = double(i64{h} * h) / (a * a * s) + double(i64{k} * k) / (b * b)
+            + double(i64{l} * l) / (c * c * s)
+            - double(2 * i64{h} * l) * std::cos(beta) / (s * a * c);
+      }
       d = std::sqrt(1 / q);
       break;
     }
     case '7': {  // triclinic: 1/d² = T / V²
       if (!cell_exists(alpha, beta, gamma, system)) break;
-      const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
-      const double T =
-          (ca * cb - cg) * (2.0 * a * b * c * c) * h * k
-          + (std::pow(std::sin(alpha), 2.0) * (b * b * c * c) * h * h
-             + std::pow(std::sin(beta), 2.0) * (a * a * c * c) * k * k
-             + std::pow(std::sin(gamma), 2.0) * (a * a * b * b) * l * l)
-          + (cb * cg - ca) * (2.0 * a * a * b * c) * k * l
-          + (cg * ca - cb) * (2.0 * a * b * b * c) * l * h;
-      const double V2 = unit_volume2(ca, cb, cg) * (a * a * b * b * c * c);
-      q = (1 / V2) * T;
+      const Sum T = triclinic_T(a, b, c, alpha, beta, gamma, h, k, l);
+      const double V2 = unit_volume2(alpha, beta, gamma).value * (a * a * b * b * c * c);
+      q = holds(rounding(T.value, T.size)) ? (1 / V2) * T.value : nan;
       d = std::sqrt(1 / q);
       break;
     }
   }
-  return d;
+  return std::ldexp(d, e);
 }
 
 // cos phi = N / sqrt(Q1·Q2): N the scalar product of the two reciprocal-lattice
-// vectors, Q1 and Q2 their squared lengths, all scaled by one factor of the cell.
+// vectors, Q1 and Q2 their squared lengths, all scaled by one factor f of the
+// cell. The sine is f|g1 × g2| / sqrt(Q1·Q2), and |g1 × g2| = |n1 a + n2 b + n3 c| / V,
+// n the integer cross product and V the volume of the cell.
 double planar_angle(double a, double b, double c, double alpha, double beta, double gamma,
                     i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, char system) {
   double phi = nan;
+  if (system != '1' && !edges_comparable(a, b, c, system)) return phi;
+  scale_edges(a, b, c, system);
+  const Cross n = cross(h1, k1, l1, h2, k2, l2);
   switch (system) {
     case '1':  // cubic
-      phi = angle_from_cosine(cubic_cosine(h1, k1, l1, h2, k2, l2), h1, k1, l1, h2, k2, l2);
+      phi = cubic_angle(h1, k1, l1, h2, k2, l2);
       break;
     case '2': {  // tetragonal
       const double Q1 = double(i64{h1} * h1 + i64{k1} * k1) / (a * a) + double(i64{l1} * l1) / (c * c);
       const double Q2 = double(i64{h2} * h2 + i64{k2} * k2) / (a * a) + double(i64{l2} * l2) / (c * c);
       const double N = double(i64{h1} * h2 + i64{k1} * k2) / (a * a) + double(i64{l1} * l2) / (c * c);
-      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2), h1, k1, l1, h2, k2, l2);
+      const double length = std::sqrt(Q1 * Q2);
+      phi = angle(N / length, positive_form_error, [&] {
+        return Bounded{std::sqrt(a * a * (n.n1 * n.n1 + n.n2 * n.n2) + c * c * n.n3 * n.n3) / (a * a * c) / length,
+                    16 * eps};
+      });
       break;
     }
     case '3': {  // orthorhombic
@@ -159,22 +411,38 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
                         + double(i64{l2} * l2) / (c * c);
       const double N = double(i64{h1} * h2) / (a * a) + double(i64{k1} * k2) / (b * b)
                        + double(i64{l1} * l2) / (c * c);
-      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2), h1, k1, l1, h2, k2, l2);
+      const double length = std::sqrt(Q1 * Q2);
+      phi = angle(N / length, positive_form_error, [&] {
+        return Bounded{std::sqrt(a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3) / (a * b * c) / length,
+                    16 * eps};
+      });
       break;
     }
-    case '4': {  // hexagonal, scaled by 3a²/4
+    case '4': {  // hexagonal, scaled by f = 3a²/4; V = (sqrt 3/2)a²c
       const double N = double(i64{h1} * h2 + i64{k1} * k2) + double(i64{h1} * k2 + i64{k1} * h2) * 0.5
                        + 0.75 * a * a * l1 * l2 / (c * c);
       const double Q1 = double(i64{h1} * h1 + i64{k1} * k1 + i64{h1} * k1) + 0.75 * a * a * l1 * l1 / (c * c);
       const double Q2 = double(i64{h2} * h2 + i64{k2} * k2 + i64{h2} * k2) + 0.75 * a * a * l2 * l2 / (c * c);
-      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2), h1, k1, l1, h2, k2, l2);
+      const double length = std::sqrt(Q1 * Q2);
+      phi = angle(N / length, positive_form_error, [&] {
+        const double r2 = a * a * (n.n1 * n.n1 + n.n2 * n.n2 - n.n1 * n.n2) + c * c * n.n3 * n.n3;
+        return Bounded{std::sqrt(0.75 * r2) / c / length, 16 * eps};
+      });
       break;
     }
     case '5':  // rhombohedral: use hexagonal indices instead
       phi = 999;
       break;
-    case '6': {  // monoclinic, b unique, scaled by sin²beta
+    case '6': {  // monoclinic, b unique, scaled by f = sin²beta; V = abc sin beta
       const double s = std::pow(std::sin(beta), 2.0);
+      if (s < monoclinic_oblique) {  // in the frame of the half angle, f = 1
+        const HalfAngle f = half_angle(beta);
+        if (!f.holds()) break;
+        const Vector g1 = reciprocal(f, a, b, c, h1, k1, l1), g2 = reciprocal(f, a, b, c, h2, k2, l2);
+        const Vector r = direct(f, a, b, c, n.n1, n.n2, n.n3);
+        phi = std::atan2(std::sqrt(dot(r, r)) / (a * b * c * std::fabs(std::sin(beta))), dot(g1, g2));
+        break;
+      }
       const double Q1 = s * double(i64{k1} * k1) / (b * b) + double(i64{h1} * h1) / (a * a)
                         + double(i64{l1} * l1) / (c * c)
                         - std::cos(beta) * double(2 * i64{h1} * l1) / (a * c);
@@ -184,86 +452,118 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       const double N = s * double(i64{k1} * k2) / (b * b) + double(i64{h1} * h2) / (a * a)
                        + double(i64{l1} * l2) / (c * c)
                        - std::cos(beta) * double(i64{l1} * h2 + i64{l2} * h1) / (a * c);
-      phi = angle_from_cosine(N / std::sqrt(Q1 * Q2), h1, k1, l1, h2, k2, l2);
+      const double length = std::sqrt(Q1 * Q2);
+      // The magnitudes of the terms: the cosine's part at most |h|/a + |l|/c.
+      const double x1 = std::abs(h1) / a + std::abs(l1) / c, x2 = std::abs(h2) / a + std::abs(l2) / c;
+      const double Q1_size = s * double(i64{k1} * k1) / (b * b) + x1 * x1;
+      const double Q2_size = s * double(i64{k2} * k2) / (b * b) + x2 * x2;
+      const double N_size = s * std::fabs(double(i64{k1} * k2)) / (b * b) + x1 * x2;
+      const double cosine = N / length;
+      phi = angle(cosine, rounding(length, N_size) + std::fabs(cosine) * 0.5 * (rounding(Q1, Q1_size) + rounding(Q2, Q2_size)),
+                  [&] {
+                    const double r2 = 2.0 * a * c * n.n1 * n.n3 * std::cos(beta)
+                                      + (a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3);
+                    const double r2_size = std::pow(a * std::fabs(n.n1) + c * std::fabs(n.n3), 2.0) + b * b * n.n2 * n.n2;
+                    return Bounded{std::fabs(std::sin(beta)) * std::sqrt(r2) / (a * b * c) / length,
+                                0.5 * rounding(r2, r2_size) + 8 * eps};
+                  });
       break;
     }
-    case '7': {  // triclinic, scaled by V²: g11 to g23 are V² times the reciprocal metric
+    case '7':  // triclinic, scaled by f = V²
       if (!cell_exists(alpha, beta, gamma, system)) break;
-      const double g11 = std::pow(std::sin(alpha), 2.0) * (b * b) * (c * c);
-      const double g22 = std::pow(std::sin(beta), 2.0) * (a * a) * (c * c);
-      const double g33 = std::pow(std::sin(gamma), 2.0) * (a * a) * (b * b);
-      const double g12 = a * b * (c * c) * (std::cos(alpha) * std::cos(beta) - std::cos(gamma));
-      const double g13 = a * (b * b) * c * (std::cos(gamma) * std::cos(alpha) - std::cos(beta));
-      const double g23 = (a * a) * b * c * (std::cos(beta) * std::cos(gamma) - std::cos(alpha));
-      const double Q1 = g11 * double(i64{h1} * h1) + g22 * double(i64{k1} * k1)
-                        + g33 * double(i64{l1} * l1) + g12 * double(2 * i64{h1} * k1)
-                        + g13 * double(2 * i64{h1} * l1) + g23 * double(2 * i64{k1} * l1);
-      const double Q2 = g11 * double(i64{h2} * h2) + g22 * double(i64{k2} * k2)
-                        + g33 * double(i64{l2} * l2) + g12 * double(2 * i64{h2} * k2)
-                        + g13 * double(2 * i64{h2} * l2) + g23 * double(2 * i64{k2} * l2);
-      const double N = g11 * double(i64{h1} * h2) + g22 * double(i64{k1} * k2)
-                       + g33 * double(i64{l1} * l2) + g12 * double(i64{k1} * h2 + i64{h1} * k2)
-                       + g13 * double(i64{h1} * l2 + i64{l1} * h2)
-                       + g23 * double(i64{k1} * l2 + i64{l1} * k2);
-      // Each squared length has a root of its own: they carry the fourth power
-      // of the edges, and their product the eighth, past a double from 1e39 on.
-      phi = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)), h1, k1, l1, h2, k2, l2);
+      phi = triclinic_planar(angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2);
+      if (std::isnan(phi))
+        phi = triclinic_planar(thin_angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2);
       break;
-    }
   }
   return phi;
 }
 
 // cos rho = N / sqrt(Q1·Q2) with the metric of the cell: N the scalar product
-// of the two lattice vectors, Q1 and Q2 their squared lengths.
+// of the two lattice vectors, Q1 and Q2 their squared lengths, all scaled by
+// one factor f of the cell. The sine is f|r1 × r2| / sqrt(Q1·Q2), and
+// |r1 × r2| = V |n1 a* + n2 b* + n3 c*| = V / d(n1 n2 n3), n the integer cross product.
 double zonal_angle(double a, double b, double c, double alpha, double beta, double gamma,
                    i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2, char system) {
   double rho = nan;
+  if (system != '1' && !edges_comparable(a, b, c, system)) return rho;
+  scale_edges(a, b, c, system);
+  const Cross n = cross(u1, v1, w1, u2, v2, w2);
   switch (system) {
     case '1':  // cubic
-      rho = angle_from_cosine(cubic_cosine(u1, v1, w1, u2, v2, w2), u1, v1, w1, u2, v2, w2);
+      rho = cubic_angle(u1, v1, w1, u2, v2, w2);
       break;
-    case '2': {  // tetragonal
+    case '2': {  // tetragonal; V = a²c
       const double N = a * a * double(i64{u1} * u2 + i64{v1} * v2) + c * c * w1 * w2;
       const double Q1 = a * a * double(i64{u1} * u1 + i64{v1} * v1) + c * c * w1 * w1;
       const double Q2 = a * a * double(i64{u2} * u2 + i64{v2} * v2) + c * c * w2 * w2;
-      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2), u1, v1, w1, u2, v2, w2);
+      const double length = std::sqrt(Q1 * Q2);
+      rho = angle(N / length, positive_form_error, [&] {
+        const double q = (n.n1 * n.n1 + n.n2 * n.n2) / (a * a) + n.n3 * n.n3 / (c * c);
+        return Bounded{a * a * c * std::sqrt(q) / length, 16 * eps};
+      });
       break;
     }
-    case '3': {  // orthorhombic
+    case '3': {  // orthorhombic; V = abc
       const double N = a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2;
       const double Q1 = a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1;
       const double Q2 = a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2;
-      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2), u1, v1, w1, u2, v2, w2);
+      const double length = std::sqrt(Q1 * Q2);
+      rho = angle(N / length, positive_form_error, [&] {
+        const double q = n.n1 * n.n1 / (a * a) + n.n2 * n.n2 / (b * b) + n.n3 * n.n3 / (c * c);
+        return Bounded{a * b * c * std::sqrt(q) / length, 16 * eps};
+      });
       break;
     }
-    case '4': {  // hexagonal, divided through by a²
+    case '4': {  // hexagonal, divided through by a²: f = 1/a², V = (sqrt 3/2)a²c
       const double N = (double(i64{u1} * u2 + i64{v1} * v2) - 0.5 * double(i64{u1} * v2 + i64{v1} * u2))
                        + (c * c) / (a * a) * w1 * w2;
       const double Q1 = double(i64{u1} * u1 + i64{v1} * v1 - i64{u1} * v1) + (c * c) / (a * a) * w1 * w1;
       const double Q2 = double(i64{u2} * u2 + i64{v2} * v2 - i64{u2} * v2) + (c * c) / (a * a) * w2 * w2;
-      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2), u1, v1, w1, u2, v2, w2);
+      const double length = std::sqrt(Q1 * Q2);
+      rho = angle(N / length, positive_form_error, [&] {
+        const double x = n.n1 * n.n1 + n.n1 * n.n2 + n.n2 * n.n2;
+        return Bounded{std::sqrt(x * (c * c) / (a * a) + 0.75 * n.n3 * n.n3) / length, 16 * eps};
+      });
       break;
     }
     case '5':  // rhombohedral: use hexagonal indices instead
       rho = 999;
       break;
-    case '6': {  // monoclinic, beta between a and c
+    case '6': {  // monoclinic, beta between a and c; f = 1, V = abc sin beta
+      if (std::pow(std::sin(beta), 2.0) < monoclinic_oblique) {  // in the frame of the half angle
+        const HalfAngle f = half_angle(beta);
+        if (!f.holds()) break;
+        const Vector r1 = direct(f, a, b, c, u1, v1, w1), r2 = direct(f, a, b, c, u2, v2, w2);
+        const Vector g = reciprocal(f, a, b, c, n.n1, n.n2, n.n3);
+        rho = std::atan2(a * b * c * std::fabs(std::sin(beta)) * std::sqrt(dot(g, g)), dot(r1, r2));
+        break;
+      }
       const double N = a * c * double(i64{w1} * u2 + i64{u1} * w2) * std::cos(beta)
                        + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2);
       const double Q1 = 2.0 * a * c * u1 * w1 * std::cos(beta)
                         + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1);
       const double Q2 = 2.0 * a * c * u2 * w2 * std::cos(beta)
                         + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2);
-      rho = angle_from_cosine(N / std::sqrt(Q1 * Q2), u1, v1, w1, u2, v2, w2);
+      const double length = std::sqrt(Q1 * Q2);
+      const double x1 = a * std::abs(u1) + c * std::abs(w1), x2 = a * std::abs(u2) + c * std::abs(w2);
+      const double Q1_size = x1 * x1 + b * b * v1 * v1, Q2_size = x2 * x2 + b * b * v2 * v2;
+      const double N_size = x1 * x2 + b * b * std::fabs(double(i64{v1} * v2));
+      const double cosine = N / length;
+      rho = angle(cosine, rounding(length, N_size) + std::fabs(cosine) * 0.5 * (rounding(Q1, Q1_size) + rounding(Q2, Q2_size)),
+                  [&] {
+                    const double s = std::pow(std::sin(beta), 2.0);
+                    const double hh = n.n1 * n.n1 / (a * a * s), kk = n.n2 * n.n2 / (b * b), ll = n.n3 * n.n3 / (c * c * s),
+                                 hl = 2 * n.n1 * n.n3 * std::cos(beta) / (s * a * c);
+                    const double q = hh + kk + ll - hl;
+                    return Bounded{a * b * c * std::fabs(std::sin(beta)) * std::sqrt(q) / length,
+                                0.5 * rounding(q, hh + kk + ll + std::fabs(hl)) + 8 * eps};
+                  });
       break;
     }
     case '7': {  // triclinic
       if (!cell_exists(alpha, beta, gamma, system)) break;
-      const double N = b * c * double(i64{v1} * w2 + i64{w1} * v2) * std::cos(alpha)
-                       + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2)
-                       + a * c * double(i64{w1} * u2 + i64{u1} * w2) * std::cos(beta)
-                       + a * b * double(i64{u1} * v2 + i64{v1} * u2) * std::cos(gamma);
+      const Sum N = triclinic_r(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2);
       const double Q1 = 2.0 * b * c * v1 * w1 * std::cos(alpha)
                         + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1)
                         + 2.0 * c * a * w1 * u1 * std::cos(beta)
@@ -273,7 +573,15 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
                         + 2.0 * c * a * w2 * u2 * std::cos(beta)
                         + 2.0 * a * b * u2 * v2 * std::cos(gamma);
       // A root for each squared length, as for the planes.
-      rho = angle_from_cosine(N / (std::sqrt(Q1) * std::sqrt(Q2)), u1, v1, w1, u2, v2, w2);
+      const double length = std::sqrt(Q1) * std::sqrt(Q2);
+      const double x1 = a * std::abs(u1) + b * std::abs(v1) + c * std::abs(w1);
+      const double x2 = a * std::abs(u2) + b * std::abs(v2) + c * std::abs(w2);
+      const double cosine = N.value / length;
+      rho = angle(cosine, rounding(length, N.size) + std::fabs(cosine) * 0.5 * (rounding(Q1, x1 * x1) + rounding(Q2, x2 * x2)),
+                  [&] {  // f|r1 × r2| = sqrt(T) of the planes (n1 n2 n3)
+                    const Sum T = triclinic_T(a, b, c, alpha, beta, gamma, n.n1, n.n2, n.n3);
+                    return Bounded{std::sqrt(T.value) / length, 0.5 * rounding(T.value, T.size) + 8 * eps};
+                  });
       break;
     }
   }

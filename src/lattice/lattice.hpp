@@ -7,6 +7,13 @@
 // '3' orthorhombic, '4' hexagonal, '5' rhombohedral, '6' monoclinic,
 // '7' triclinic. Each system's branch reads only the parameters it leaves free.
 // Any other character gives NaN, and so do angles that admit no cell.
+//
+// A result is within 1e-8 of its exact value on the arguments as given, or it
+// is NaN: so it is for edges that lie too far apart (edges_comparable) and for
+// a cell too thin for the rounding of its formulas, which happens only in a
+// cell within a thousandth of a degree or so of flat. Edges of any size are
+// taken, from the least double to the largest; a spacing below the normal
+// doubles, about 2.2e-308, has lost digits.
 #ifndef XTALCALC_LATTICE_HPP_
 #define XTALCALC_LATTICE_HPP_
 
@@ -16,10 +23,14 @@ namespace lattice {
 
 // Whether the angles (radians) admit a cell of the system. Only two systems
 // can fail: the triclinic when the angles are flat (one is the sum of the
-// other two, or the three make 360 degrees) or beyond, up to a margin far
-// above rounding and far below any real cell; and the rhombohedral when
-// cos alpha <= -1/2.
+// other two, or the three make 360 degrees) or beyond, up to a margin of
+// 1e-12 radians, far above the rounding of angles typed flat and far below
+// any real cell; and the rhombohedral when cos alpha <= -1/2.
 bool cell_exists(double alpha, double beta, double gamma, char system);
+
+// Whether the edges that the system reads lie within a factor of 1e50 of one
+// another, as every calculation needs but the cubic angles, which read none.
+bool edges_comparable(double a, double b, double c, char system);
 
 // Spacing d of the planes (h k l), in Angstrom.
 double spacing(double a, double b, double c, double alpha, double beta, double gamma,
