@@ -180,7 +180,7 @@ bool have_utf8_locale() {
 // bytes that are not printable ASCII stay escaped in both. In `answers` and
 // `problem`, @ stands for the characters of `typed`; `shown` is how the
 // diagnostic shows them under a UTF-8 locale, `escaped` under the C locale.
-TEST(ExitStatus, PastedCharacters) {
+void expect_pasted_characters(const std::string& locale) {
   const char* const minus = " (a Unicode minus sign? type -)";
   const char* const space = " (a non-breaking space? type a plain space)";
   const struct {
@@ -221,18 +221,19 @@ TEST(ExitStatus, PastedCharacters) {
     for (std::size_t i; (i = text.find('@')) != std::string::npos;) text.replace(i, 1, at);
     return text;
   };
-  const bool utf8 = have_utf8_locale();
   for (const auto& t : cases) {
-    for (const char* locale : {"C", "C.UTF-8"}) {
-      if (locale[1] == '.' && !utf8) continue;
-      const Outcome run = run_xtalcalc(with(t.answers, t.typed), {}, Output::own_file, locale);
-      const std::string why = std::string(t.why) + ", LC_ALL=" + locale;
-      EXPECT_EQ(run.status, 2) << why;
-      EXPECT_EQ(run.err, "xtalcalc: " + with(t.problem, locale[1] == '.' ? t.shown : t.escaped) + "\n") << why;
-      EXPECT_EQ(run.out, with_nan_result(run.out)) << why;
-    }
+    const Outcome run = run_xtalcalc(with(t.answers, t.typed), {}, Output::own_file, locale);
+    EXPECT_EQ(run.status, 2) << t.why;
+    EXPECT_EQ(run.err, "xtalcalc: " + with(t.problem, locale == "C" ? t.escaped : t.shown) + "\n") << t.why;
+    EXPECT_EQ(run.out, with_nan_result(run.out)) << t.why;
   }
-  if (!utf8) GTEST_SKIP() << "no C.UTF-8 locale here: the diagnostics were checked under the C locale only";
+}
+
+TEST(ExitStatus, PastedCharactersInTheCLocale) { expect_pasted_characters("C"); }
+
+TEST(ExitStatus, PastedCharactersInAUtf8Locale) {
+  if (!have_utf8_locale()) GTEST_SKIP() << "no C.UTF-8 locale for the program here";
+  expect_pasted_characters("C.UTF-8");
 }
 
 // The echo of the cell ends without a line end. Where standard error shows
