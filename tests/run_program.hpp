@@ -161,6 +161,36 @@ inline std::vector<char*> pointers(std::vector<std::string>& words) {
   return p;
 }
 
+// This program's environment with LC_ALL set to `locale`.
+inline std::vector<std::string> environment(const std::string& locale) {
+  std::vector<std::string> variables = {"LC_ALL=" + locale};
+  for (char** v = environ; *v != nullptr; ++v)
+    if (std::strncmp(*v, "LC_ALL=", 7) != 0) variables.push_back(*v);
+  return variables;
+}
+
+// A pseudo-terminal: its master end, and its slave end, held open so that
+// the terminal stays, with what was typed or shown, while the program runs.
+struct Terminal {
+  int master = -1, slave = -1;
+  std::string name;
+};
+
+inline Terminal open_terminal() {
+  Terminal t;
+  t.master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (t.master < 0 || grantpt(t.master) != 0 || unlockpt(t.master) != 0 || ptsname(t.master) == nullptr)
+    throw std::runtime_error("cannot open a pseudo-terminal");
+  t.name = ptsname(t.master);
+  t.slave = open(t.name.c_str(), O_RDWR | O_NOCTTY);
+  return t;
+}
+
+inline void close_terminal(const Terminal& t) {
+  close(t.slave);
+  close(t.master);
+}
+
 // Starts the program, its environment this one's with LC_ALL set to
 // `locale`, and returns its process id; for Output::shared_pipe, `from_pipe`
 // is the end of the pipe to read its output from.
@@ -186,10 +216,8 @@ inline pid_t start(const std::string& program, const std::vector<std::string>& a
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
-  std::vector<std::string> words = {program}, variables = {"LC_ALL=" + locale};
+  std::vector<std::string> words = {program}, variables = environment(locale);
   words.insert(words.end(), args.begin(), args.end());
-  for (char** v = environ; *v != nullptr; ++v)
-    if (std::strncmp(*v, "LC_ALL=", 7) != 0) variables.push_back(*v);
   pid_t pid;
   const int spawned =
       posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(words).data(), pointers(variables).data());
@@ -239,13 +267,15 @@ inline Outcome run_xtalcalc(const std::string& answers, const std::vector<std::s
 }
 
 #ifndef _WIN32
-// Runs the built xtalcalc with the given answers and its standard output in a
-// file that it may write up to `limit` bytes of (RLIMIT_FSIZE): each write
-// beyond fails with EFBIG, SIGXFSZ, which would end the program instead,
-// being ignored.
+// Runs the built xtalcalc with the given answers, in the C locale, and its
+// standard output in a file that it may write up to `limit` bytes of
+// (RLIMIT_FSIZE): each write beyond fails with EFBIG, SIGXFSZ, which would
+// end the program instead, being ignored.
 inline Outcome run_with_file_limit(const std::string& answers, rlim_t limit) {
   const std::string in = detail::temp_path("in"), out = detail::temp_path("out"), err = detail::temp_path("err");
   std::ofstream(in, std::ios::binary) << answers;
+  std::vector<std::string> words = {XTALCALC_BINARY}, variables = detail::environment("C");
+  const std::vector<char*> argv = detail::pointers(words), envp = detail::pointers(variables);
   const pid_t pid = fork();
   if (pid == 0) {
     const int files[] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_TRUNC),
@@ -253,7 +283,7 @@ inline Outcome run_with_file_limit(const std::string& answers, rlim_t limit) {
     for (int fd = 0; fd < 3; ++fd) dup2(files[fd], fd), close(files[fd]);
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit size = {limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &size) == 0) execl(XTALCALC_BINARY, XTALCALC_BINARY, static_cast<char*>(nullptr));
+    if (setrlimit(RLIMIT_FSIZE, &size) == 0) execve(XTALCALC_BINARY, argv.data(), envp.data());
     _exit(127);
   }
   if (pid < 0) throw std::runtime_error("cannot fork");
@@ -269,24 +299,19 @@ inline Outcome run_with_file_limit(const std::string& answers, rlim_t limit) {
 // and errors in files. A program still waiting for input 10 seconds after is
 // stopped, and its status is then -1.
 inline Outcome run_typed_at_terminal(const std::string& typed) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr)
-    throw std::runtime_error("cannot open a pseudo-terminal");
-  const std::string terminal = ptsname(master), out = detail::temp_path("out"), err = detail::temp_path("err");
-  // Held open, so that the terminal stays while the program runs.
-  const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);
-  if (write(master, typed.data(), typed.size()) != ssize_t(typed.size()))
+  const detail::Terminal terminal = detail::open_terminal();
+  const std::string out = detail::temp_path("out"), err = detail::temp_path("err");
+  if (write(terminal.master, typed.data(), typed.size()) != ssize_t(typed.size()))
     throw std::runtime_error("cannot type at the pseudo-terminal");
   int from_pipe;
-  const pid_t pid = detail::start(XTALCALC_BINARY, {}, terminal, out, err, Output::own_file, "C", from_pipe);
+  const pid_t pid = detail::start(XTALCALC_BINARY, {}, terminal.name, out, err, Output::own_file, "C", from_pipe);
   int status = 0, waited = 0;
   for (; waited < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++waited) usleep(10000);
   if (waited == 1000) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  close(slave);
-  close(master);
+  detail::close_terminal(terminal);
   Outcome run{detail::slurp(out), detail::slurp(err), waited == 1000 ? -1 : detail::exit_status(status)};
   for (const std::string& path : {out, err}) std::remove(path.c_str());
   return run;
@@ -298,41 +323,31 @@ inline Outcome run_typed_at_terminal(const std::string& typed) {
 // written as "\n".
 inline Outcome run_on_terminals(const std::string& answers, bool output_terminal = true, bool errors_terminal = true) {
   struct Stream {
-    bool terminal = false;
-    int master = -1, slave = -1;
+    bool at_terminal;
+    detail::Terminal terminal;
     std::string name, shown;
-  } streams[2];
-  streams[0].terminal = output_terminal;
-  streams[1].terminal = errors_terminal;
+  } streams[2] = {{output_terminal, {}, {}, {}}, {errors_terminal, {}, {}, {}}};
   for (Stream& t : streams) {
-    if (!t.terminal) {
-      t.name = detail::temp_path("file");
-      continue;
-    }
-    t.master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (t.master < 0 || grantpt(t.master) != 0 || unlockpt(t.master) != 0 || ptsname(t.master) == nullptr)
-      throw std::runtime_error("cannot open a pseudo-terminal");
-    t.name = ptsname(t.master);
-    // Held open, so that what the program showed stays to be read after it ends.
-    t.slave = open(t.name.c_str(), O_RDWR | O_NOCTTY);
+    if (t.at_terminal) t.terminal = detail::open_terminal();
+    t.name = t.at_terminal ? t.terminal.name : detail::temp_path("file");
   }
   const std::string in = detail::temp_path("in");
   std::ofstream(in, std::ios::binary) << answers;
   const int status = detail::run(XTALCALC_BINARY, {}, in, streams[0].name, streams[1].name, Output::own_file, "C");
   std::remove(in.c_str());
   for (Stream& t : streams) {
-    if (!t.terminal) {
+    if (!t.at_terminal) {
       t.shown = detail::slurp(t.name);
       std::remove(t.name.c_str());
       continue;
     }
-    pollfd ready = {t.master, POLLIN, 0};
+    pollfd ready = {t.terminal.master, POLLIN, 0};
     char chunk[4096];
     ssize_t n;
-    while (poll(&ready, 1, 500) == 1 && (n = read(t.master, chunk, sizeof chunk)) > 0) t.shown.append(chunk, size_t(n));
+    while (poll(&ready, 1, 500) == 1 && (n = read(t.terminal.master, chunk, sizeof chunk)) > 0)
+      t.shown.append(chunk, size_t(n));
     for (std::size_t at; (at = t.shown.find("\r\n")) != std::string::npos;) t.shown.erase(at, 1);
-    close(t.slave);
-    close(t.master);
+    detail::close_terminal(t.terminal);
   }
   return {streams[0].shown, streams[1].shown, status};
 }
