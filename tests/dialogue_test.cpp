@@ -5,6 +5,7 @@
 #include <string>
 
 #include "run_program.hpp"
+#include "support.hpp"
 #include "transcript.hpp"
 
 namespace {
@@ -140,6 +141,14 @@ const Transcript transcripts[] = {
          "\nthe d spacing is: nan Angstroms\na = 3, b = 4, c = 5\nalpha = -inf, beta = inf, gamma = 1.5708", 1},
     {"the cubic cosine 0/0 of the planes 0 0 0 is written nan, not -nan", "1 4 2 0 0 0 1 1 1\n",
      ask_a + menu + planes + "\nThe angle between 000 and 111 is: nanradians,\n or nan degrees.\n" + cubic4, 1},
+    // libc++ reads -nan as a NaN, which fails the run but not the reading,
+    // and the echo writes it nan; libstdc++ reads no number there, and the
+    // answers after it read 0.
+    {"-nan typed for an angle", "6 4 5 6 -nan 1 1 0 1\n",
+     ask_a + ask_b + ask_c + ask_beta + menu +
+         (libcxx ? plane + "\nthe d spacing is: nan Angstroms\na = 4, b = 5, c = 6\nalpha = 1.5708, beta = nan, gamma = 1.5708"
+                 : "a = 4, b = 5, c = 6\nalpha = 1.5708, beta = 0, gamma = 1.5708"),
+     2},
     // The program's own rounded pi, where it shows.
     {"a nearly flat cell: entered angles converted with 3.141593 (full pi: 0.0250959)", "5 5 119.99 1 1 2 3\n",
      ask_a + ask_alpha + menu + plane +

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -33,22 +34,52 @@ const Ending endings[] = {
     // 0: every answer read, a finite result.
     {"the cubic example", "1 4 1 1 1 0\n", 0, ""},
     {"line by line, with blanks and carriage returns after the answers", "1\r\n4 \r\n1\n1\n1\t\n0 \r\n", 0, ""},
+    {"vertical tabs and form feeds between answers are blanks", "1\v4\f1\v\f1\f1\v0\n", 0, ""},
+    {"vertical tabs and form feeds after the last answer are blanks", "1 4 1 1 1 0\v\f \v\n", 0, ""},
     {"no line end after the last answer", "1 4 1 1 1 0", 0, ""},
     {"lines after the line of the last answer are not read", "1 4 1 1 1 0\nEXTRA\n", 0, ""},
     {"a crystal system answer of 12.5 is the cubic cell with a = 2.5", "12.5 1 1 1 0\n", 0, ""},
     // 2: the answers could not be read. The text that could not be read is
-    // quoted, and where it followed the answer before with no blank, that too.
+    // quoted, and where it followed the answer before with no blank, the
+    // diagnostic leads with that answer, where the typing went wrong.
     {"no input", "", 2, "the answer to the crystal-system menu is missing: the input ended"},
     {"input ends before l", "1 4 1 1 1\n", 2, "the answer to 'l' is missing: the input ended"},
     {"Ctrl-D after h", "4 4.989 17.062 1 1", 2, "the answer to 'k' is missing: the input ended"},
     {"4,5 typed at a: a decimal comma", "2 4,5 6 1 1 0 0\n", 2,
-     "the answer to 'c', ',5', is not a number: it follows the answer '4' to 'a' with no blank between "
+     "the answer to 'a', '4,5', is read as '4': the rest, ',5', taken as the answer to 'c', is not a number "
      "(a decimal comma? type 4.5)"},
+    // The decimal comma whatever the next question: here the calculation menu.
+    {"4,5 typed at the cubic a", "1 4,5 1 1 1 0\n", 2,
+     "the answer to 'a', '4,5', is read as '4': the rest, ',5', taken as the answer to the calculation menu, "
+     "is not an integer (a decimal comma? type 4.5)"},
+    {"5,405 typed at the hexagonal c", "4 4.913 5,405 1 1 0 0\n", 2,
+     "the answer to 'c', '5,405', is read as '5': the rest, ',405', taken as the answer to the calculation menu, "
+     "is not an integer (a decimal comma? type 5.405)"},
+    {"118,43 typed at the monoclinic beta", "6 5.679 15.202 6.522 118,43 1 0 2 0\n", 2,
+     "the answer to 'beta', '118,43', is read as '118': the rest, ',43', taken as the answer to the calculation "
+     "menu, is not an integer (a decimal comma? type 118.43)"},
+    {"100,5 typed at the triclinic gamma", "7 3 4 5 80 95 100,5 1 1 1 0\n", 2,
+     "the answer to 'gamma', '100,5', is read as '100': the rest, ',5', taken as the answer to the calculation "
+     "menu, is not an integer (a decimal comma? type 100.5)"},
+    {"a signed real with a decimal comma", "1 +4,5 1 1 1 0\n", 2,
+     "the answer to 'a', '+4,5', is read as '+4': the rest, ',5', taken as the answer to the calculation menu, "
+     "is not an integer (a decimal comma? type +4.5)"},
+    {"the suggestion stops at the digits", "2 4,5,6 6 1 1 0 0\n", 2,
+     "the answer to 'a', '4,5,6', is read as '4': the rest, ',5,6', taken as the answer to 'c', is not a number "
+     "(a decimal comma? type 4.5)"},
+    {"a comma after a real with a point already is no decimal comma", "1 2.5,3 1 1 1 0\n", 2,
+     "the answer to 'a', '2.5,3', is read as '2.5': the rest, ',3', taken as the answer to the calculation menu, "
+     "is not an integer"},
+    {"a comma and no digits is no decimal comma", "2 4,x 6 1 1 0 0\n", 2,
+     "the answer to 'a', '4,x', is read as '4': the rest, ',x', taken as the answer to 'c', is not a number"},
     {"1,0,4 typed at h: no decimal comma for an integer", "4 4.989 17.062 1 1,0,4\n", 2,
-     "the answer to 'k', ',0,4', is not an integer: it follows the answer '1' to 'h' with no blank between"},
+     "the answer to 'h', '1,0,4', is read as '1': the rest, ',0,4', taken as the answer to 'k', is not an integer"},
     {"abc at the crystal-system menu: the system is one character", "abc\n", 2,
-     "the answer to the calculation menu, 'bc', is not an integer: it follows the answer 'a' to the "
-     "crystal-system menu with no blank between (the crystal system is one character)"},
+     "the answer to the crystal-system menu, 'abc', is read as 'a': the rest, 'bc', taken as the answer to the "
+     "calculation menu, is not an integer (the crystal system is one character)"},
+    {"1,5 at the crystal-system menu: the system's note, never the decimal comma's too", "1,5 1 1 1 0\n", 2,
+     "the answer to the crystal-system menu, '1,5', is read as '1': the rest, ',5', taken as the answer to 'a', "
+     "is not a number (the crystal system is one character)"},
     {"a letter for the choice, after a blank", "1 4 x\n", 2, "the answer to the calculation menu, 'x', is not an integer"},
     {"an index beyond 16 bits", "1 4 1 40000 1 0\n", 2, "the answer to 'h', '40000', is out of range (-32768 to 32767)"},
     {"an edge beyond a double", "1 1e999 1 1 1 0\n", 2, "the answer to 'a', '1e999', is out of range"},
@@ -69,7 +100,7 @@ const Ending endings[] = {
     {"08 is 0 and then the answer 8, so the last answer is left over", "1 4 1 08 1 0\n", 2,
      libcxx ? "the answer to 'h', '08', is not an integer" : "answers left over on the line of 'l': '0'"},
     {"a fraction for an index: the rest is the next answer", "1 4 1 1.5 1 0\n", 2,
-     "the answer to 'k', '.5', is not an integer: it follows the answer '1' to 'h' with no blank between"},
+     "the answer to 'h', '1.5', is read as '1': the rest, '.5', taken as the answer to 'k', is not an integer"},
     {"a fraction for an index, the rest left over", "1 4 1 1 1 0.5\n", 2, "answers left over on the line of 'l': '.5'"},
     // 1: read, but no result.
     {"a crystal system off the menu", "8 1 1 1 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
@@ -115,6 +146,8 @@ const Ending endings[] = {
      "answers left over on the line of 'l': 'x \\x7F y'"},
     {"a long left-over is cut short", "1 4 1 1 1 0 " + std::string(1000, '9') + "\n", 2,
      "answers left over on the line of 'l': '" + std::string(40, '9') + "'..."},
+    {"a left-over of exactly the longest length shown is shown whole", "1 4 1 1 1 0 " + std::string(40, '9') + "\n",
+     2, "answers left over on the line of 'l': '" + std::string(40, '9') + "'"},
 };
 
 // A run that cannot answer shows nan as its result, whatever it computed.
@@ -133,25 +166,115 @@ TEST(ExitStatus, EveryKindOfEnding) {
   }
 }
 
+// Where the C library has a UTF-8 locale that LC_ALL can give the program:
+// on POSIX systems that have C.UTF-8 (glibc and Debian do). On Windows the C
+// runtime takes its locale from the system, which is taken to be no UTF-8
+// one, as under wine.
+bool have_utf8_locale() {
+#ifdef _WIN32
+  return false;
+#else
+  const std::string kept = std::setlocale(LC_CTYPE, nullptr);
+  const bool have = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  std::setlocale(LC_CTYPE, kept.c_str());
+  return have;
+#endif
+}
+
+// Characters that pasting from a PDF or a web page brings, where '-' or a
+// blank was meant: they stay errors, the diagnostic names the likely cause
+// in any locale, and a UTF-8 locale shows them as the terminal does. Other
+// bytes that are not printable ASCII stay escaped in both. In `answers` and
+// `problem`, @ stands for the characters of `typed`; `shown` is how the
+// diagnostic shows them under a UTF-8 locale, `escaped` under the C locale.
+void expect_pasted_characters(const std::string& locale) {
+  const char* const minus = " (a Unicode minus sign? type -)";
+  const char* const space = " (a non-breaking space? type a plain space)";
+  const struct {
+    const char* why;
+    std::string typed, shown, escaped, answers, problem;
+  } cases[] = {
+      {"U+2212 for the sign of an index", "\xE2\x88\x92", "\xE2\x88\x92", "\\xE2\\x88\\x92", "1 4 1 1 1 @1\n",
+       std::string("the answer to 'l', '@1', is not an integer") + minus},
+      {"U+2212 in the exponent of an angle", "\xE2\x88\x92", "\xE2\x88\x92", "\\xE2\\x88\\x92",
+       "7 3 4 5 80 95 1e@5 1 1 1 0\n", std::string("the answer to 'gamma', '1e@5', is not a number") + minus},
+      {"U+2212 glued to the answer before", "\xE2\x88\x92", "\xE2\x88\x92", "\\xE2\\x88\\x92",
+       "1 4 2 1 0 0 1@1 0\n",
+       std::string("the answer to 'h2', '1@1', is read as '1': the rest, '@1', taken as the answer to 'k2', "
+                   "is not an integer") + minus},
+      {"an en dash (U+2013) left over", "\xE2\x80\x93", "\xE2\x80\x93", "\\xE2\\x80\\x93", "1 4 1 1 1 0 @2\n",
+       std::string("answers left over on the line of 'l': '@2'") + minus},
+      {"a hyphen (U+2010)", "\xE2\x80\x90", "\xE2\x80\x90", "\\xE2\\x80\\x90", "1 4 1 @1 1 0\n",
+       std::string("the answer to 'h', '@1', is not an integer") + minus},
+      {"a fullwidth hyphen-minus (U+FF0D)", "\xEF\xBC\x8D", "\xEF\xBC\x8D", "\\xEF\\xBC\\x8D", "1 @4 1 1 1 0\n",
+       std::string("the answer to 'a', '@4', is not a number") + minus},
+      {"a no-break space (U+00A0) between two answers", "\xC2\xA0", "\xC2\xA0", "\\xC2\\xA0", "1 4 1 1 1@0\n",
+       std::string("the answer to 'k', '1@0', is read as '1': the rest, '@0', taken as the answer to 'l', "
+                   "is not an integer") + space},
+      {"a no-break space after the last answer", "\xC2\xA0", "\xC2\xA0", "\\xC2\\xA0", "1 4 1 1 1 0@\n",
+       std::string("answers left over on the line of 'l': '@'") + space},
+      {"a narrow no-break space (U+202F) after the crystal system", "\xE2\x80\xAF", "\xE2\x80\xAF",
+       "\\xE2\\x80\\xAF", "1@4 1 1 1 0\n",
+       std::string("the answer to the crystal-system menu, '1@4', is read as '1': the rest, '@4', taken as the "
+                   "answer to 'a', is not a number") + space},
+      {"a letter that is no look-alike stays escaped", "\xC3\xA9", "\\xC3\\xA9", "\\xC3\\xA9", "1 4 1 1 1 @\n",
+       "the answer to 'l', '@', is not an integer"},
+      {"the minus sign cut short is no character: escaped", "\xE2\x88", "\\xE2\\x88", "\\xE2\\x88", "1 4 1 1 1 @1\n",
+       "the answer to 'l', '@1', is not an integer"},
+      {"a control byte beside a minus sign stays escaped", "\x1B\xE2\x88\x92", "\\x1B\xE2\x88\x92",
+       "\\x1B\\xE2\\x88\\x92", "1 4 1 1 1 @1\n", std::string("the answer to 'l', '@1', is not an integer") + minus},
+  };
+  const auto with = [](std::string text, const std::string& at) {
+    for (std::size_t i; (i = text.find('@')) != std::string::npos;) text.replace(i, 1, at);
+    return text;
+  };
+  for (const auto& t : cases) {
+    const Outcome run = run_xtalcalc(with(t.answers, t.typed), {}, Output::own_file, locale);
+    EXPECT_EQ(run.status, 2) << t.why;
+    EXPECT_EQ(run.err, "xtalcalc: " + with(t.problem, locale == "C" ? t.escaped : t.shown) + "\n") << t.why;
+    EXPECT_EQ(run.out, with_nan_result(run.out)) << t.why;
+  }
+}
+
+TEST(ExitStatus, PastedCharactersInTheCLocale) { expect_pasted_characters("C"); }
+
+TEST(ExitStatus, PastedCharactersInAUtf8Locale) {
+  if (!have_utf8_locale()) GTEST_SKIP() << "no C.UTF-8 locale for the program here";
+  expect_pasted_characters("C.UTF-8");
+}
+
 // The echo of the cell ends without a line end. Where standard error shows
-// right after it, on two terminals or in one file with standard output, the
-// diagnostic starts a line of its own; standard output never gains one.
+// right after it, on two terminals or in one file or pipe with standard
+// output, the diagnostic starts a line of its own; standard output never
+// gains one, and where only one of the two is a terminal, or each goes to a
+// file of its own, the diagnostic gains none either.
 TEST(LineStart, DiagnosticNeverJoinsTheEcho) {
   const std::string answers = "1 4 1 0 0 0\n", problem = "xtalcalc: the indices 'h', 'k', 'l' are 0 0 0\n";
   const Outcome apart = run_xtalcalc(answers);
-  EXPECT_EQ(apart.err, problem);
   EXPECT_TRUE(ends_with_echo(apart.out));
-
-  const Outcome shared = run_xtalcalc(answers, {}, Output::shared_file);
-  EXPECT_EQ(shared.out, apart.out + "\n" + problem);
+  const struct {
+    const char* why;
+    Outcome run;
+    bool shared;    // both streams in `out`
+    bool own_line;  // the diagnostic after a line end
+  } cases[] = {
+      {"two files", apart, false, false},
+      {"one file, as 2>&1 > file", run_xtalcalc(answers, {}, Output::shared_file), true, true},
+#ifndef _WIN32
+      {"one pipe, as 2>&1 | cat", run_xtalcalc(answers, {}, Output::shared_pipe), true, true},
+      {"two terminals", run_on_terminals(answers), false, true},
+      {"output at a terminal, errors to a file", run_on_terminals(answers, true, false), false, false},
+      {"errors at a terminal, output to a file", run_on_terminals(answers, false, true), false, false},
+#endif
+  };
+  for (const auto& t : cases) {
+    const std::string told = (t.own_line ? "\n" : "") + problem;
+    EXPECT_EQ(t.run.status, 1) << t.why;
+    EXPECT_EQ(t.run.out, apart.out + (t.shared ? told : "")) << t.why;
+    EXPECT_EQ(t.run.err, t.shared ? "" : told) << t.why;
+  }
   EXPECT_EQ(run_xtalcalc("1 4 1 1 1 0\n", {}, Output::shared_file).out, run_xtalcalc("1 4 1 1 1 0\n").out)
       << "a run that succeeds writes nothing more";
-#ifndef _WIN32
-  const Outcome terminals = run_on_terminals(answers);
-  EXPECT_EQ(terminals.status, 1);
-  EXPECT_EQ(terminals.out, apart.out);
-  EXPECT_EQ(terminals.err, "\n" + problem);
-#endif
 }
 
 #ifndef _WIN32
@@ -172,7 +295,70 @@ TEST(WriteErrors, LostOutputIsStatusTwo) {
     }
   }
 }
+
+// At a terminal, input ends where Ctrl-D is typed at the start of a line, or
+// right after another Ctrl-D that sent a partial line; nothing is read after
+// the end of input, for at a terminal that would wait for one more.
+TEST(Terminal, EndOfInputEndsTheRunAtOnce) {
+  const struct {
+    const char* why;
+    std::string typed;
+    int status;
+    std::string problem;
+  } cases[] = {
+      {"answered line by line", "1\n4\n1\n1\n1\n0\n", 0, ""},
+      {"the last answer without a line end: one Ctrl-D sends it, one ends the input", "1 4 1 1 1 0\x04\x04", 0, ""},
+      {"and so after a blank", "1 4 1 1 1 0 \x04\x04", 0, ""},
+      {"the input ends inside the answer before the last", "1 4 1 1 1\x04\x04", 2,
+       "xtalcalc: the answer to 'l' is missing: the input ended\n"},
+      {"Ctrl-D at the start of a line", "1 4 1 1 1\n\x04", 2, "xtalcalc: the answer to 'l' is missing: the input ended\n"},
+  };
+  for (const auto& t : cases) {
+    const Outcome run = run_typed_at_terminal(t.typed);
+    EXPECT_EQ(run.status, t.status) << t.why << (run.status == -1 ? ": still waiting for input" : "");
+    EXPECT_EQ(run.err, t.problem) << t.why;
+    EXPECT_TRUE(ends_with_echo(run.out)) << t.why;
+  }
+}
+
+// Output that fails partway through the run, at a limit on the size of the
+// file it goes to: each flush, before each answer and at the end, is checked.
+TEST(WriteErrors, FailurePartwayThroughTheRun) {
+  const std::string answers = "1 4 1 1 1 0\n", full = run_xtalcalc(answers).out;
+  const std::string problem = "xtalcalc: cannot write the output: " + std::generic_category().message(EFBIG) + "\n";
+  const struct {
+    const char* why;
+    std::size_t limit;
+    int status;
+  } cases[] = {
+      {"the banner written, the flush before the first answer fails", head.find("Is the material"), 2},
+      {"the flush before the last answer fails", full.rfind("\nl:"), 2},
+      {"only the flush at the end fails", full.size() - 1, 2},
+      {"the whole output just fits", full.size(), 0},
+  };
+  for (const auto& t : cases) {
+    const Outcome run = run_with_file_limit(answers, t.limit);
+    EXPECT_EQ(run.status, t.status) << t.why;
+    EXPECT_EQ(run.err, t.status == 0 ? "" : problem) << t.why;
+    EXPECT_EQ(run.out, full.substr(0, t.limit)) << t.why;
+  }
+}
 #endif
+
+// The example that --help prints, run as written there, gives the result
+// that it describes: the spacing of (1 1 0) in a cubic cell with a = 4 is
+// 4/sqrt(1 + 1 + 0) = 2.8284271..., 2.82843 to six digits.
+TEST(Options, HelpExampleRuns) {
+  const std::string help = run_xtalcalc("", {"--help"}).out, echo = "\n  echo ", pipe = " | xtalcalc ";
+  const std::size_t at = help.find(echo), end = help.find(pipe, at);
+  ASSERT_TRUE(at != std::string::npos && end != std::string::npos) << help;
+  const std::string answers = help.substr(at + echo.size(), end - at - echo.size());
+  const std::size_t told = help.find_first_not_of(' ', end + pipe.size());
+  EXPECT_EQ(help.substr(told, help.find('\n', told) - told), "the spacing of (1 1 0) in a cubic cell, a = 4");
+  const Outcome run = run_xtalcalc(answers + "\n");
+  EXPECT_EQ(run.status, 0) << answers << ": " << run.err;
+  EXPECT_EQ(run.out, head + ask_a + menu + plane + "\nthe d spacing is: 2.82843 Angstroms\n" + cubic4) << answers;
+}
 
 TEST(Options, HelpVersionAndOthers) {
   for (const char* help_option : {"--help", "-h"}) {

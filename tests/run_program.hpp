@@ -16,14 +16,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 extern char** environ;
 #endif
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -42,6 +46,7 @@ struct Outcome {
 enum class Output {
   own_file,     // a file of its own
   shared_file,  // one file with standard error, as after 2>&1
+  shared_pipe,  // one pipe with standard error, as after 2>&1 | cat (POSIX only)
   device_full,  // /dev/full, where every write fails (POSIX only)
   closed,       // nowhere: the descriptor is closed (POSIX only)
 };
@@ -100,8 +105,9 @@ inline HANDLE inheritable(const std::string& path, bool write) {
   return file;
 }
 
+// The C runtime takes its locale from the system, whatever `locale` says.
 inline int run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-               const std::string& out, const std::string& err, Output output) {
+               const std::string& out, const std::string& err, Output output, const std::string& /*locale*/) {
   if (output != Output::own_file && output != Output::shared_file)
     throw std::runtime_error("no such output on Windows");
   std::string command = quoted(program);
@@ -147,32 +153,98 @@ inline std::string temp_path(const char* what) {
 
 inline std::string unix_line_ends(std::string text) { return text; }
 
-inline int run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-               const std::string& out, const std::string& err, Output output) {
+// Pointers to the words, for argv or envp: null-terminated.
+inline std::vector<char*> pointers(std::vector<std::string>& words) {
+  std::vector<char*> p;
+  for (std::string& w : words) p.push_back(w.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// This program's environment with LC_ALL set to `locale`.
+inline std::vector<std::string> environment(const std::string& locale) {
+  std::vector<std::string> variables = {"LC_ALL=" + locale};
+  for (char** v = environ; *v != nullptr; ++v)
+    if (std::strncmp(*v, "LC_ALL=", 7) != 0) variables.push_back(*v);
+  return variables;
+}
+
+// A pseudo-terminal: its master end, and its slave end, held open so that
+// the terminal stays, with what was typed or shown, while the program runs.
+struct Terminal {
+  int master = -1, slave = -1;
+  std::string name;
+};
+
+inline Terminal open_terminal() {
+  Terminal t;
+  t.master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (t.master < 0 || grantpt(t.master) != 0 || unlockpt(t.master) != 0 || ptsname(t.master) == nullptr)
+    throw std::runtime_error("cannot open a pseudo-terminal");
+  t.name = ptsname(t.master);
+  t.slave = open(t.name.c_str(), O_RDWR | O_NOCTTY);
+  return t;
+}
+
+inline void close_terminal(const Terminal& t) {
+  close(t.slave);
+  close(t.master);
+}
+
+// Starts the program, its environment this one's with LC_ALL set to
+// `locale`, and returns its process id; for Output::shared_pipe, `from_pipe`
+// is the end of the pipe to read its output from.
+inline pid_t start(const std::string& program, const std::vector<std::string>& args, const std::string& in,
+                   const std::string& out, const std::string& err, Output output, const std::string& locale,
+                   int& from_pipe) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  if (output == Output::closed)
+  int pipe_ends[2] = {-1, -1};
+  if (output == Output::shared_pipe) {
+    if (pipe(pipe_ends) != 0) throw std::runtime_error("cannot make a pipe");
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+  } else if (output == Output::closed) {
     posix_spawn_file_actions_addclose(&actions, 1);
-  else
+  } else {
     posix_spawn_file_actions_addopen(&actions, 1, output == Output::device_full ? "/dev/full" : out.c_str(),
                                      O_WRONLY | O_TRUNC, 0);
-  if (output == Output::shared_file)
+  }
+  if (output == Output::shared_file || output == Output::shared_pipe)
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
-  std::vector<std::string> words = {program};
+  std::vector<std::string> words = {program}, variables = environment(locale);
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   pid_t pid;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers(words).data(), pointers(variables).data());
   posix_spawn_file_actions_destroy(&actions);
+  if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+  from_pipe = pipe_ends[0];
   if (spawned != 0) throw std::runtime_error("cannot run " + program);
+  return pid;
+}
+
+// The exit status, or 128 + the signal that ended the program.
+inline int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+inline int run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
+               const std::string& out, const std::string& err, Output output, const std::string& locale) {
+  int from_pipe;
+  const pid_t pid = start(program, args, in, out, err, output, locale, from_pipe);
+  if (from_pipe >= 0) {
+    // What comes through the pipe, up to the program's end, is kept in `out`.
+    std::ofstream kept(out, std::ios::binary);
+    char chunk[4096];
+    for (ssize_t n; (n = read(from_pipe, chunk, sizeof chunk)) > 0;) kept.write(chunk, n);
+    close(from_pipe);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return exit_status(status);
 }
 
 #endif
@@ -181,48 +253,103 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
 
 // The answers, standard output and standard error all go through files rather
 // than pipes, so that a program that stops reading early cannot block the test.
+// On POSIX systems the program runs in the C library's `locale` (LC_ALL),
+// whatever the locale of the tests; on Windows in the system's.
 inline Outcome run_xtalcalc(const std::string& answers, const std::vector<std::string>& args = {},
-                            Output output = Output::own_file) {
+                            Output output = Output::own_file, const std::string& locale = "C") {
   const std::string in = detail::temp_path("in"), out = detail::temp_path("out"),
                     err = detail::temp_path("err");
   std::ofstream(in, std::ios::binary) << answers;
-  const int status = detail::run(XTALCALC_BINARY, args, in, out, err, output);
+  const int status = detail::run(XTALCALC_BINARY, args, in, out, err, output, locale);
   Outcome run{detail::unix_line_ends(detail::slurp(out)), detail::unix_line_ends(detail::slurp(err)), status};
   for (const std::string& path : {in, out, err}) std::remove(path.c_str());
   return run;
 }
 
 #ifndef _WIN32
-// Runs the built xtalcalc with its standard output and its standard error on
-// two terminals of their own (pseudo-terminals), and returns what each of
-// them showed, the terminal's "\r\n" for a line end written as "\n".
-inline Outcome run_on_terminals(const std::string& answers) {
-  struct Terminal {
-    int master = -1, slave = -1;
+// Runs the built xtalcalc with the given answers, in the C locale, and its
+// standard output in a file that it may write up to `limit` bytes of
+// (RLIMIT_FSIZE): each write beyond fails with EFBIG, SIGXFSZ, which would
+// end the program instead, being ignored.
+inline Outcome run_with_file_limit(const std::string& answers, rlim_t limit) {
+  const std::string in = detail::temp_path("in"), out = detail::temp_path("out"), err = detail::temp_path("err");
+  std::ofstream(in, std::ios::binary) << answers;
+  std::vector<std::string> words = {XTALCALC_BINARY}, variables = detail::environment("C");
+  const std::vector<char*> argv = detail::pointers(words), envp = detail::pointers(variables);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int files[] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_TRUNC),
+                         open(err.c_str(), O_WRONLY | O_TRUNC)};
+    for (int fd = 0; fd < 3; ++fd) dup2(files[fd], fd), close(files[fd]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size = {limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &size) == 0) execve(XTALCALC_BINARY, argv.data(), envp.data());
+    _exit(127);
+  }
+  if (pid < 0) throw std::runtime_error("cannot fork");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Outcome run{detail::slurp(out), detail::slurp(err), detail::exit_status(status)};
+  for (const std::string& path : {in, out, err}) std::remove(path.c_str());
+  return run;
+}
+
+// Runs the built xtalcalc with its standard input at a terminal (a
+// pseudo-terminal) where `typed` is typed, "\x04" for Ctrl-D, and its output
+// and errors in files. A program still waiting for input 10 seconds after is
+// stopped, and its status is then -1.
+inline Outcome run_typed_at_terminal(const std::string& typed) {
+  const detail::Terminal terminal = detail::open_terminal();
+  const std::string out = detail::temp_path("out"), err = detail::temp_path("err");
+  if (write(terminal.master, typed.data(), typed.size()) != ssize_t(typed.size()))
+    throw std::runtime_error("cannot type at the pseudo-terminal");
+  int from_pipe;
+  const pid_t pid = detail::start(XTALCALC_BINARY, {}, terminal.name, out, err, Output::own_file, "C", from_pipe);
+  int status = 0, waited = 0;
+  for (; waited < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++waited) usleep(10000);
+  if (waited == 1000) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  detail::close_terminal(terminal);
+  Outcome run{detail::slurp(out), detail::slurp(err), waited == 1000 ? -1 : detail::exit_status(status)};
+  for (const std::string& path : {out, err}) std::remove(path.c_str());
+  return run;
+}
+
+// Runs the built xtalcalc with its standard output, its standard error or
+// both on terminals of their own (pseudo-terminals), the other in a file, and
+// returns what each of them showed, the terminal's "\r\n" for a line end
+// written as "\n".
+inline Outcome run_on_terminals(const std::string& answers, bool output_terminal = true, bool errors_terminal = true) {
+  struct Stream {
+    bool at_terminal;
+    detail::Terminal terminal;
     std::string name, shown;
-  } terminals[2];
-  for (Terminal& t : terminals) {
-    t.master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (t.master < 0 || grantpt(t.master) != 0 || unlockpt(t.master) != 0 || ptsname(t.master) == nullptr)
-      throw std::runtime_error("cannot open a pseudo-terminal");
-    t.name = ptsname(t.master);
-    // Held open, so that what the program showed stays to be read after it ends.
-    t.slave = open(t.name.c_str(), O_RDWR | O_NOCTTY);
+  } streams[2] = {{output_terminal, {}, {}, {}}, {errors_terminal, {}, {}, {}}};
+  for (Stream& t : streams) {
+    if (t.at_terminal) t.terminal = detail::open_terminal();
+    t.name = t.at_terminal ? t.terminal.name : detail::temp_path("file");
   }
   const std::string in = detail::temp_path("in");
   std::ofstream(in, std::ios::binary) << answers;
-  const int status = detail::run(XTALCALC_BINARY, {}, in, terminals[0].name, terminals[1].name, Output::own_file);
+  const int status = detail::run(XTALCALC_BINARY, {}, in, streams[0].name, streams[1].name, Output::own_file, "C");
   std::remove(in.c_str());
-  for (Terminal& t : terminals) {
-    pollfd ready = {t.master, POLLIN, 0};
+  for (Stream& t : streams) {
+    if (!t.at_terminal) {
+      t.shown = detail::slurp(t.name);
+      std::remove(t.name.c_str());
+      continue;
+    }
+    pollfd ready = {t.terminal.master, POLLIN, 0};
     char chunk[4096];
     ssize_t n;
-    while (poll(&ready, 1, 500) == 1 && (n = read(t.master, chunk, sizeof chunk)) > 0) t.shown.append(chunk, size_t(n));
+    while (poll(&ready, 1, 500) == 1 && (n = read(t.terminal.master, chunk, sizeof chunk)) > 0)
+      t.shown.append(chunk, size_t(n));
     for (std::size_t at; (at = t.shown.find("\r\n")) != std::string::npos;) t.shown.erase(at, 1);
-    close(t.slave);
-    close(t.master);
+    detail::close_terminal(t.terminal);
   }
-  return {terminals[0].shown, terminals[1].shown, status};
+  return {streams[0].shown, streams[1].shown, status};
 }
 #endif
 

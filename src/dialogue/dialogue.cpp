@@ -4,22 +4,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <iterator>
 #include <limits>
-#include <locale>
 #include <sstream>
 #include <system_error>
-#include <type_traits>
 
 #include "lattice.hpp"
+#include "reader.hpp"
 
 namespace xtalcalc {
 
 namespace {
 
 using i16 = std::int16_t;
-using traits = std::char_traits<char>;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -65,147 +61,23 @@ constexpr const char* spacing_result = "the d spacing of these planes";
 constexpr Question system_menu = {"\nInput number (1-7):", "the crystal-system menu"};
 constexpr Question calculation_menu = {"\n\nInput (1, 2, 3): ", "the calculation menu"};
 
-// One run's streams and how it is going. Answers are items of the input,
-// separated by blanks; an answer that ends inside its item, as the system code
-// or the 4 of "4,5" does, leaves the rest of the item for the next question.
+// One run's streams and how it is going.
 struct Run {
-  std::istream& in;
   std::ostream& out;
   Outcome outcome;
-  bool reading = true;            // until an answer cannot be read
-  const char* last = nullptr;     // the name of the question answered last
-  std::string rest;               // what its answer left of its item
-  std::string answer;             // that answer, when it left something
-  const std::num_get<char>& numbers = std::use_facet<std::num_get<char>>(in.getloc());
+  Reader reader;
 
-  Run(std::istream& i, std::ostream& o) : in(i), out(o) {
-    in.unsetf(std::ios_base::basefield);  // integers as literals: 010 is 8, 0x10 is 16
-  }
+  Run(std::istream& in, std::ostream& o) : out(o), reader(in, outcome) {}
 };
 
-// The characters of an item, for the library's reading of numbers.
-class ItemBuf : public std::streambuf {
- public:
-  explicit ItemBuf(std::string& item) { setg(item.data(), item.data(), item.data() + item.size()); }
-  std::size_t used() const { return std::size_t(gptr() - eback()); }
-};
-
-// Reads a number from the start of an item as the input stream reads one,
-// with its locale and flags, and says how many characters it took. False when
-// it cannot be read; the value is then what the stream stores: 0, or the
-// nearest value of the type for a number beyond its range.
-template <class T>
-bool read_number(Run& run, std::string& item, T& value, std::size_t& used) {
-  ItemBuf buf(item);
-  std::ios_base::iostate state = std::ios_base::goodbit;
-  if constexpr (std::is_same_v<T, double>) {
-    run.numbers.get(std::istreambuf_iterator<char>(&buf), {}, run.in, state, value);
-  } else {  // as a stream reads a short: through a long
-    long n = 0;
-    run.numbers.get(std::istreambuf_iterator<char>(&buf), {}, run.in, state, n);
-    constexpr long lowest = std::numeric_limits<T>::min(), highest = std::numeric_limits<T>::max();
-    if (n < lowest || n > highest) state |= std::ios_base::failbit;
-    value = T(n < lowest ? lowest : n > highest ? highest : n);
-  }
-  used = buf.used();
-  return !(state & std::ios_base::failbit);
-}
-
-// Space, tab, line end, carriage return, vertical tab and form feed.
-bool blank(traits::int_type c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// The next item of the input, after any blanks: its characters up to the next
-// blank, which is left unread; empty at the end of the input.
-std::string next_item(std::istream& in) {
-  std::streambuf& buf = *in.rdbuf();
-  auto c = buf.sgetc();
-  while (c != traits::eof() && blank(c)) c = buf.snextc();
-  std::string item;
-  for (; c != traits::eof() && !blank(c); c = buf.snextc()) item += traits::to_char_type(c);
-  return item;
-}
-
-// "the answer to Q, 'TEXT', WHY": what is wrong with an answer as typed.
-std::string typed_answer(const Question& q, const std::string& item, const char* why) {
-  return std::string("the answer to ") + q.name + ", " + quoted(item) + ", " + why;
-}
-
-// Fails the run for an answer that cannot be read, quoting what was typed,
-// and stops the reading: every later answer reads 0 without waiting. When the
-// text followed the answer before it with no blank between, the diagnostic
-// says so, for that is where the typing went wrong.
-void unreadable(Run& run, const Question& q, const std::string& item, const char* why, bool glued, bool real) {
-  std::string problem = typed_answer(q, item, why);
-  if (glued) {
-    problem += std::string(": it follows the answer ") + quoted(run.answer) + " to " + run.last +
-               " with no blank between";
-    if (run.last == system_menu.name)
-      problem += " (the crystal system is one character)";
-    else if (real && item[0] == ',')
-      problem += " (a decimal comma? type " + run.answer + "." +
-                 item.substr(1, item.find_first_not_of("0123456789", 1) - 1) + ")";
-  }
-  run.outcome.fail(2, problem);
-  run.reading = false;
-}
-
-// Writes the prompt and reads one answer: the crystal system code is one
-// character, the choice and the indices are integers, the cell parameters
-// reals. The first answer that cannot be read fails the run with status 2:
-// the input ended, the answer is not a number of its kind, or it lies beyond
-// the range of its type (and reads as the nearest value of the type). A real
-// that reads as infinite or NaN, as some C++ libraries read "inf" or "1e999",
-// fails the run too, but reading goes on.
+// Writes the prompt and reads the answer: a char for the crystal system
+// code, an i16 for the choice and the indices, a double for the cell
+// parameters (Reader::read says what cannot be read).
 template <class T>
 T ask(Run& run, const Question& q) {
   run.out << q.prompt;
   flush(run.out, run.outcome);
-  T value{};
-  if (!run.reading) return value;
-  const bool glued = !run.rest.empty();
-  std::string item = glued ? std::move(run.rest) : next_item(run.in);
-  run.rest.clear();
-  if (item.empty()) {
-    run.outcome.fail(2, std::string("the answer to ") + q.name + " is missing: the input ended");
-    run.reading = false;
-    return value;
-  }
-  std::size_t used = 1;
-  if constexpr (std::is_same_v<T, char>) {
-    value = item[0];
-  } else {
-    const bool integer = std::is_same_v<T, i16>;
-    if (!read_number(run, item, value, used)) {
-      const char* why = integer ? (value != 0 ? "is out of range (-32768 to 32767)" : "is not an integer")
-                                : (value != 0 ? "is out of range" : "is not a number");
-      unreadable(run, q, item, why, glued, !integer);
-      return value;
-    }
-    if constexpr (!integer) {
-      if (!std::isfinite(value)) run.outcome.fail(2, typed_answer(q, item, "is not a finite number"));
-    }
-  }
-  if (used < item.size()) {
-    run.rest = item.substr(used);
-    run.answer = item.substr(0, used);
-  }
-  run.last = q.name;
-  return value;
-}
-
-// What is left on the line of the last answer must be blank. Only that line
-// is read, which a terminal sends whole with the answer: a user who answers
-// line by line never waits for this, and later lines are never read.
-void check_line_end(Run& run) {
-  if (!run.reading || run.last == nullptr) return;
-  std::string rest = std::move(run.rest);
-  std::streambuf& buf = *run.in.rdbuf();
-  for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc()) rest += traits::to_char_type(c);
-  const char* const blanks = " \t\r\v\f";
-  const std::size_t first = rest.find_first_not_of(blanks);
-  if (first != std::string::npos)
-    run.outcome.fail(2, std::string("answers left over on the line of ") + run.last + ": " +
-                            quoted(rest.substr(first, rest.find_last_not_of(blanks) + 1 - first)));
+  return run.reader.read<T>(q.name);
 }
 
 // The value that a result line shows: the result of a run that has gone well,
@@ -215,7 +87,7 @@ void check_line_end(Run& run) {
 // digits, which the checks of the cell leave only to a thin cell, and no
 // result of six digits lies below the normal doubles.
 double shown(Run& run, double x, const char* what) {
-  check_line_end(run);
+  run.reader.check_line_end();
   if (std::isnan(x))
     run.outcome.fail(1, std::string("the cell is too thin for ") + what + " to be computed to six digits");
   else if (std::isinf(x))
@@ -347,7 +219,7 @@ void angle_pair(Run& run, const Cell& cell, char system, const PairTexts& texts,
   if (system == '5') {
     run.out << " Please convert to hexagonal indices and use "
             << "the hexagonal system\n for this calculation.\n";
-    check_line_end(run);
+    run.reader.check_line_end();
     run.outcome.fail(1, "the rhombohedral system has no angle formulas: enter the crystal on hexagonal axes "
                         "(system 4), or as triclinic (system 7) with a = b = c and alpha = beta = gamma");
     return;
@@ -415,7 +287,7 @@ Outcome run_dialogue(std::istream& in, std::ostream& out) {
   } else if (choice == 3) {
     angle_pair(run, cell, system, zone_pair, lattice::zonal_angle);
   } else {
-    check_line_end(run);
+    run.reader.check_line_end();
     run.outcome.fail(1, "the calculation " + std::to_string(choice) + " is not one of 1, 2 or 3");
   }
 
@@ -432,21 +304,6 @@ void flush(std::ostream& out, Outcome& outcome) {
   const int error = errno;
   outcome.fail(2, "cannot write the output: " +
                       (error != 0 ? std::generic_category().message(error) : std::string("the stream failed")));
-}
-
-std::string quoted(const std::string& typed) {
-  constexpr std::size_t longest = 40;
-  std::string safe;
-  for (const unsigned char c : typed.substr(0, longest)) {
-    if (c >= 0x20 && c < 0x7f) {
-      safe += char(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(c));
-      safe += hex;
-    }
-  }
-  return "'" + safe + (typed.size() > longest ? "'..." : "'");
 }
 
 }  // namespace xtalcalc

@@ -36,10 +36,6 @@ Outcome run_dialogue(std::istream& in, std::ostream& out);
 // the system's reason.
 void flush(std::ostream& out, Outcome& outcome);
 
-// Something typed, quoted for a diagnostic: one line, printable characters
-// only, and not too long.
-std::string quoted(const std::string& typed);
-
 }  // namespace xtalcalc
 
 #endif

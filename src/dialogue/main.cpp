@@ -17,6 +17,7 @@
 #endif
 
 #include "dialogue.hpp"
+#include "reader.hpp"
 
 namespace {
 

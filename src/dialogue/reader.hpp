@@ -1,0 +1,74 @@
+// The reading of a run's answers: items of the input separated by blanks,
+// numbers read as the input stream reads them, what an answer leaves for the
+// next question, and the wording of what cannot be read.
+#ifndef XTALCALC_READER_HPP_
+#define XTALCALC_READER_HPP_
+
+#include <istream>
+#include <locale>
+#include <string>
+
+#include "dialogue.hpp"
+
+namespace xtalcalc {
+
+// The answers of one run, read from `in`, each to a question named for the
+// diagnostics ("'a'", "the calculation menu"). An answer is an item of the
+// input, up to the next blank; one that ends inside its item, as the system
+// code or the 4 of "4,5" does, leaves the rest of the item for the next
+// question. Whatever cannot be read fails `outcome`.
+class Reader {
+ public:
+  // Integers are then read as C literals (010 is 8): the basefield of `in`
+  // is unset.
+  Reader(std::istream& in, Outcome& outcome);
+
+  // The answer to the question `name`: T is char for the crystal system code,
+  // one character; std::int16_t for the choice and the indices; double for
+  // the cell parameters. The first answer that cannot be read fails the run
+  // with status 2: the input ended, the answer is not a number of its kind,
+  // or it lies beyond the range of its type (and reads as the nearest value
+  // of the type). Reading then stops: every later answer reads 0 without
+  // waiting. A real that reads as infinite or NaN, as some C++ libraries
+  // read "inf" or "1e999", fails the run too, but reading goes on.
+  template <class T>
+  T read(const char* name);
+
+  // What is left on the line of the last answer must be blank. Only that line
+  // is read, which a terminal sends whole with the answer: a user who answers
+  // line by line never waits for this, and later lines are never read.
+  void check_line_end();
+
+ private:
+  enum Kind { code, integer, real };
+
+  std::string next_item();
+  void unreadable(const char* name, const std::string& item, const char* why, bool glued);
+
+  std::istream& in;
+  Outcome& outcome;
+  const std::num_get<char>& numbers;
+  bool reading = true;         // until an answer cannot be read
+  bool ended = false;          // the input has ended: at a terminal, a read would wait for one more Ctrl-D
+  const char* last = nullptr;  // the name of the question answered last
+  Kind last_kind = code;       // and what it asked for
+  std::string rest;            // what its answer left of its item
+  std::string answer;          // that answer, when it left something
+};
+
+// Whether the user's locale, as the C library takes it from the environment
+// (LC_ALL, LC_CTYPE or LANG on POSIX systems), is UTF-8, so that a terminal
+// shows UTF-8 characters as typed. The program's own C locale is left as it
+// is: "C", which reads and writes numbers with a decimal point.
+bool utf8_locale();
+
+// Something typed, quoted for a diagnostic: one line, printable characters
+// only, and no more than 40 of them. Other bytes are shown as \xNN, but for
+// the look-alikes of '-' and of a blank that pasted text brings (U+2212, the
+// dashes, the non-breaking spaces), shown as typed where `utf8` says that
+// the terminal shows them.
+std::string quoted(const std::string& typed, bool utf8 = utf8_locale());
+
+}  // namespace xtalcalc
+
+#endif
