@@ -135,7 +135,7 @@ struct AngleCase {
 };
 
 const AngleCase planar[] = {
-    {"cubic, the issue's pair: 7.6e-10 radians, once printed 0",
+    {"cubic, 7.6e-10 radians, once printed 0",
      {'1', 4, 4, 4, 0, 0, 0}, {32764, 32765, 32766}, {32765, 32766, 32767}, 7.6053774204210434e-10},
     {"cubic, 8.1e-7 radians, once printed 8.13991e-07",
      {'1', 4, 4, 4, 0, 0, 0}, {1000, 1001, 1002}, {1001, 1002, 1003}, 8.1405225336145235e-7},
@@ -174,7 +174,7 @@ const AngleCase planar[] = {
 };
 
 const AngleCase zonal[] = {
-    {"monoclinic at 1e100, the issue's cell",
+    {"monoclinic at 1e100, once printed 90 degrees",
      {'6', 1.3e100, 1.7e100, 2.9e100, 0, 118.43, 0}, {1, 2, 3}, {3, 2, 1}, 0.99155912862102354},
     {"cubic, nearly parallel",
      {'1', 4, 4, 4, 0, 0, 0}, {32764, 32765, 32766}, {32765, 32766, 32767}, 7.6053774204210434e-10},

@@ -124,8 +124,8 @@ const Ending endings[] = {
     {"the second zone axis 0 0 0", "1 4 3 1 0 0 0 0 0\n", 1, "the indices 'u2', 'v2', 'w2' are 0 0 0"},
     {"edges too far apart for the formulas", "3 1e200 1 1 1 1 0 0\n", 1,
      "the edges 1e+200, 1 and 1 lie more than a factor of 1e50 apart, too far for the formulas"},
-    {"a spacing below the normal doubles", "1 2e-308 1 1 0 0\n", 1,
-     "the d spacing of these planes, 2e-308, lies below the normal doubles (2.22507e-308 and up), where digits "
+    {"a spacing below the normal doubles, from an edge above them", "1 3e-308 1 3 4 0\n", 1,
+     "the d spacing of these planes, 6e-309, lies below the normal doubles (2.22507e-308 and up), where digits "
      "are lost"},
     {"a monoclinic cell too thin for six digits, beta 1e-10 degrees, h/a nearly l/c (unguarded: 0.230714, for "
      "0.230709)", "6 1 1 1.00000000000182 1e-10 1 3 0 3\n", 1,

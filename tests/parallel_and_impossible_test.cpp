@@ -73,8 +73,10 @@ TEST(ParallelPairs, ExactlyZeroOrPiInEveryCell) {
 // Nearly parallel pairs that are not parallel, with large indices, in
 // oblique cells as the program makes them (angles typed in degrees): rounding
 // carries each cosine past ±1, by 10 to 290 ulps, which acos would turn into
-// NaN. Found by a search of 20 million such pairs per system and calculation;
-// each stays past ±1 when any of the cell's sines and cosines is an ulp off.
+// NaN, and a cosine brought back to ±1 into 0 or pi. Found by a search of 20
+// million such pairs per system and calculation; each stays past ±1 when any
+// of the cell's sines and cosines is an ulp off. From its sine each angle is
+// right to 1e-8.
 TEST(ParallelPairs, NearlyParallelPastOne) {
   const auto typed = [](double degrees) { return (degrees * 3.141593) / 180; };
   const double right = 1.570796;
@@ -114,10 +116,9 @@ TEST(ParallelPairs, NearlyParallelPastOne) {
   };
   for (const auto& t : pairs) {
     const Cell& g = t.cell;
-    // acos of the cosine brought back to ±1 is 0 or pi, within 2e-7 of the angle.
     EXPECT_NEAR(t.calculation.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.p[0], t.p[1], t.p[2], t.q[0], t.q[1],
                                  t.q[2], t.system),
-                t.angle, 1e-6)
+                t.angle, 1e-8 * t.angle)
         << t.calculation.name << " system " << t.system << " (" << t.p[0] << " " << t.p[1] << " " << t.p[2] << ")";
   }
 }

@@ -1,0 +1,98 @@
+# Prints the rows of the tables of exact values in tests/edge_of_domain_test.cpp,
+# each case given as the answers a user types: python3 tests/reference/tables.py
+import os
+import sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import exact
+from mpmath import nstr
+
+CELL = {'1': ['a'], '2': ['a', 'c'], '3': ['a', 'b', 'c'], '4': ['a', 'c'], '5': ['a', 'alpha'],
+        '6': ['a', 'b', 'c', 'beta'], '7': ['a', 'b', 'c', 'alpha', 'beta', 'gamma']}
+
+def row(why, script):
+    r = exact.compute(script)
+    assert r['values'] is not None, (script, r.get('reason'))
+    t = script.split()
+    s = t[0]
+    names = CELL[s]
+    typed = dict(zip(names, t[1:1 + len(names)]))
+    idx = t[2 + len(names):]
+    a = typed['a']; b = typed.get('b', a); c = typed.get('c', a)
+    ang = [typed.get(n, '0') for n in ('alpha', 'beta', 'gamma')]
+    if s == '5': ang = [typed['alpha']] * 3
+    cell = "{'%s', %s, %s, %s, %s, %s, %s}" % (s, a, b, c, *ang)
+    v = nstr(r["values"][0], 17)
+    if len(idx) == 3:
+        return '    {"%s",\n     %s, {%s}, %s},' % (why, cell, ', '.join(idx), v)
+    return '    {"%s",\n     %s, {%s}, {%s}, %s},' % (why, cell, ', '.join(idx[:3]), ', '.join(idx[3:]), v)
+
+def table(rows):
+    return '\n'.join(row(w, s) for w, s in rows)
+
+spacing = [
+    ("cubic, a = 1e300: a² would overflow", "1 1e300 1 1 1 1"),
+    ("cubic, a = 2e-300: a² would underflow", "1 2e-300 1 3 -4 5"),
+    ("tetragonal at 1e-300, c 1e40 times a", "2 1e-300 1e-260 1 1 2 3"),
+    ("orthorhombic near the largest doubles, edges 1e40 apart", "3 1e250 3e280 7e290 1 32767 -32767 1"),
+    ("hexagonal with c/a = 1e50, the widest ratio taken", "4 1e-280 1e-230 1 1 1 1"),
+    ("rhombohedral, alpha 0.0001 degrees: the terms of the formula cancel", "5 4 0.0001 1 2 2 2"),
+    ("rhombohedral, alpha a millionth of a degree", "5 4 0.000001 1 2 2 2"),
+    ("rhombohedral, alpha 1e-7 degrees, large indices", "5 16.4582 0.000000376 1 23818 23817 23817"),
+    ("rhombohedral, alpha 0.001 degrees, h + k + l = 0", "5 7.3 0.001 1 1 -1 0"),
+    ("monoclinic, beta 0.0001 degrees from 180: h/a + l/c = 0", "6 4 5 4 179.9999 1 3 2 -3"),
+    ("monoclinic, beta 0.00001 degrees from 180", "6 4 5 4 179.99999 1 17 0 -17"),
+    ("monoclinic, beta 0.00001 degrees from 0, h/a = l/c", "6 3 7 6 0.00001 1 5 1 10"),
+    ("monoclinic, beta 179.99999, past pi as converted", "6 4.1514 3.0421 4.1514 179.99999 1 -5 1 5"),
+    ("triclinic, gamma 0.001: a thin cell, not flat", "7 5 6 7 90 90 0.001 1 1 2 3"),
+    ("triclinic, the same along its thin direction", "7 5 6 7 90 90 0.001 1 6 5 1"),
+    ("triclinic needle, all angles 0.2", "7 5 6 7 0.2 0.2 0.2 1 1 2 3"),
+    ("triclinic, monoclinic with c unique at 179.999", "7 5 6 7 90 90 179.999 1 1 2 3"),
+    ("triclinic, gamma 0.001 short of alpha + beta", "7 5 6 7 1 178 178.999 1 1 2 3"),
+    ("triclinic, gamma 0.001 short of alpha + beta, small angles", "7 5 6 7 1 1 1.999 1 1 2 3"),
+    ("triclinic, 0.02 short of flat, with half-degree angles", "7 5 6 7 0.5 0.5 0.98 1 1 2 3"),
+    ("triclinic, a ten-thousandth of a degree short of 360", "7 5 6 7 119.999 119.999 120.0019 1 2 -1 3"),
+    ("triclinic, gamma 179.99999, past pi as converted, 2e-14 from flat", "7 5 6 7 89.999985 90 179.99999 1 1 2 3"),
+    ("triclinic, gamma past pi and 2e-12 from flat: 2pi - gamma in two parts", "7 5 6 7 89.9999703046 90 179.99999 1 0 0 1"),
+    ("triclinic, a billionth of a degree from flat: the margins keep it", "7 5 6 7 60 60 119.999999999 1 1 2 3"),
+    ("triclinic, gamma 1e-9 degrees short of alpha + beta: the rounding of the margins added back", "7 5 6 7 93.009218373 84.379196032 177.388414404 1 1 2 3"),
+    ("triclinic needle, angles of 0.001: the differences of cosines from the margins", "7 11.8648 11.4396 6.5871 0.001109 0.001009 0.001248 1 -27762 -28310 -156"),
+    ("triclinic needle, angles of 1e-9 degrees: sin(s) from s, not from pi - s", "7 5 6 7 0.000000001 0.000000001 0.000000001 1 1 2 3"),
+    ("triclinic at 1e-200, an ordinary cell", "7 3e-200 4e-200 5e-200 80 95 100 1 1 1 1"),
+]
+planar = [
+    ("cubic, 7.6e-10 radians, once printed 0", "1 4 2 32764 32765 32766 32765 32766 32767"),
+    ("cubic, 8.1e-7 radians, once printed 8.13991e-07", "1 4 2 1000 1001 1002 1001 1002 1003"),
+    ("cubic, nearly opposite", "1 4 2 32764 32765 32766 -32765 -32766 -32767"),
+    ("tetragonal, nearly parallel, large indices", "2 3.1 7.7 2 -17792 -24643 -29682 -17792 -24643 -29681"),
+    ("orthorhombic at 1e-100: the squared lengths would overflow", "3 1.3e-100 1.7e-100 2.9e-100 2 1 2 3 3 2 1"),
+    ("orthorhombic, edges 1e50 apart", "3 1e-300 1e-275 1e-250 2 1 2 3 3 2 1"),
+    ("hexagonal, nearly parallel", "4 4.8124 26.4075 2 -17792 -24643 -29682 -17792 -24643 -29681"),
+    ("monoclinic, nearly parallel, beta 5", "6 7.8 20.4 9.5 5 2 -13537 13537 -16215 -15655 15655 -18752"),
+    ("monoclinic, beta 0.001 from 180", "6 4 5 4 179.999 2 1 3 2 1 3 3"),
+    ("monoclinic, beta 0.00001 from 0: (5 1 10) and (5 1 11) nearly at right angles", "6 3 7 6 0.00001 2 5 1 10 5 1 11"),
+    ("triclinic, nearly opposite, 29 77 105", "7 21.6 10.2 7.7 29 77 105 2 827 26907 20387 -715 -23263 -17626"),
+    ("triclinic, 88 6 89: nearly parallel", "7 16.6 23.8 18.6 88 6 89 2 13914 -24572 15542 7598 -13418 8487"),
+    ("triclinic, 6.2e-13 radians in a thin cell", "7 7.6168 4.2862 14.3923 158.781494 155.5 3.2815 2 -21545 -21546 21544 -21546 -21547 21545"),
+    ("triclinic, gamma 0.001", "7 5 6 7 90 90 0.001 2 1 1 2 1 1 3"),
+    ("triclinic, a billionth of a degree from flat", "7 5 6 7 60 60 119.999999999 2 1 1 2 1 1 3"),
+    ("triclinic needle, angles of 0.002: the differences of cosines from the margins", "7 15.1049 13.8019 6.1639 0.002839 0.001715 0.001789 2 1 2 3 2 3 5"),
+    ("triclinic needle, angles of 1e-9 degrees", "7 5.2042 11.4795 8.5000 0.000000001 0.000000001 0.000000001 2 1 5 4 -40 -44 -31"),
+    ("triclinic needle, nearly parallel", "7 15.1049 13.8019 6.1639 0.002839 0.001715 0.001789 2 -32000 21680 -25680 -801 542 -642"),
+]
+zonal = [
+    ("monoclinic at 1e100, once printed 90 degrees", "6 1.3e100 1.7e100 2.9e100 118.43 3 1 2 3 3 2 1"),
+    ("cubic, nearly parallel", "1 4 3 32764 32765 32766 32765 32766 32767"),
+    ("tetragonal with c/a = 1e50", "2 1e-25 1e25 3 1 0 1 1 0 2"),
+    ("orthorhombic, nearly parallel", "3 3 4 5 3 3809 16130 31040 3810 16130 31039"),
+    ("hexagonal, nearly parallel", "4 14.0624 24.7179 3 -18724 8043 14162 -18725 8044 14163"),
+    ("monoclinic, nearly parallel, beta 150", "6 25.2 5.5 24.5 150 3 20974 0 24605 18236 0 21393"),
+    ("monoclinic, beta 0.00001 from 180, u a = w c", "6 4 5 4 179.99999 3 1 0 1 1 1 1"),
+    ("triclinic, nearly parallel", "7 20.2 27.1 17.2 66 91 156 3 23145 19816 -8772 27393 23453 -10382"),
+    ("triclinic needle, all angles 0.2", "7 5 6 7 0.2 0.2 0.2 3 1 1 2 1 1 3"),
+    ("triclinic, a billionth of a degree from flat", "7 5 6 7 60 60 119.999999999 3 1 1 2 1 1 3"),
+    ("triclinic, gamma 179.99999, past pi as converted: [100] and [010] at gamma", "7 5 6 7 89.999985 90 179.99999 3 1 0 0 0 1 0"),
+    ("triclinic, thin, nearly parallel", "7 5 6 7 1 178 178.999 3 1 2 3 2 3 4"),
+]
+print('// spacing'); print(table(spacing))
+print('// planar'); print(table(planar))
+print('// zonal'); print(table(zonal))
