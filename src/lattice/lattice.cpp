@@ -80,22 +80,6 @@ struct Bounded {
   double value, error;
 };
 
-// The angle whose cosine is `cosine`, computed with an absolute error of at
-// most `error`. acos turns that error into error/sin of the angle, which for
-// a small angle is error/angle²: where that is too much for six digits, as
-// for nearly parallel pairs, the angle is taken with its sine too, from
-// `sine()`, as atan2(sine, cosine). The sine comes from the integer cross
-// product of the two triples, so parallel and opposite triples give exactly 0
-// and pi, and a cosine that rounding carried past ±1 still gives the angle.
-// NaN where neither holds six digits, and for the triple 0 0 0 (0/0).
-template <class SineOf>
-double angle(double cosine, double error, SineOf sine) {
-  const double theta = std::acos(cosine);
-  if (holds(error / (theta * std::sqrt(1 - cosine * cosine)))) return theta;
-  const Bounded s = sine();
-  return holds(s.error + error) ? std::atan2(s.value, cosine) : nan;
-}
-
 // The integer cross product of two index triples: zero exactly when they are
 // parallel. Each component is below 2^31 in magnitude, exact as a double.
 struct Cross {
@@ -106,6 +90,31 @@ Cross cross(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
           double(i64{x1} * y2 - i64{y1} * x2)};
 }
 
+// The angle whose cosine is `cosine`, computed with an absolute error of at
+// most `error`. acos turns that error into error/sin of the angle, which for
+// a small angle is error/angle²: where that is too much for six digits, as
+// for nearly parallel pairs, the angle is taken with its sine too, from
+// `sine()`, as atan2(sine, cosine). The sine comes from the integer cross
+// product of the two triples, so parallel and opposite triples give exactly 0
+// and pi, and a cosine that rounding carried past ±1 still gives the angle.
+// NaN where neither holds six digits, and for the triple 0 0 0 (0/0).
+template <class SineOf>
+double angle(double cosine, double error, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, SineOf sine) {
+  const double theta = std::acos(cosine);
+  // Where |cos| <= 0.99, angle·sin(angle) is at least 0.0199.
+  if (std::fabs(cosine) <= 0.99 ? holds(51 * error) : holds(error / (theta * std::sqrt(1 - cosine * cosine))))
+    return theta;
+  const Bounded s = sine(cross(h1, k1, l1, h2, k2, l2));
+  return holds(s.error + error) ? std::atan2(s.value, cosine) : nan;
+}
+
+// A bound on the absolute error of the cosine N / length, length being
+// sqrt(Q1·Q2), from the magnitudes of the terms of N, Q1 and Q2.
+double cosine_error(double cosine, double length, double N_size, double Q1, double Q1_size, double Q2,
+                    double Q2_size) {
+  return rounding(length, N_size) + std::fabs(cosine) * 0.5 * (rounding(Q1, Q1_size) + rounding(Q2, Q2_size));
+}
+
 // The angle between two index triples in the cubic cell, where planes and
 // zone axes share one formula and no cell parameter. Each sum of squares is
 // at most 3·2^30, so their product, up to 9·2^60, fits in 64 unsigned bits.
@@ -114,8 +123,7 @@ double cubic_angle(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
   const std::uint64_t q2 = i64{h2} * h2 + i64{k2} * k2 + i64{l2} * l2;
   const double length = std::sqrt(double(q1 * q2));
   const double cosine = double(i64{h1} * h2 + i64{k1} * k2 + i64{l1} * l2) / length;
-  return angle(cosine, 4 * eps, [&] {
-    const Cross n = cross(h1, k1, l1, h2, k2, l2);
+  return angle(cosine, 4 * eps, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
     return Bounded{std::sqrt(n.n1 * n.n1 + n.n2 * n.n2 + n.n3 * n.n3) / length, 4 * eps};
   });
 }
@@ -180,7 +188,8 @@ Bounded unit_volume2(double alpha, double beta, double gamma, double ca, double 
 struct AngleTerms {
   double ca, cb, cg;
   double sa2, sb2, sg2;  // sin²alpha, sin²beta, sin²gamma
-  double da, db, dg;     // cos beta cos gamma - cos alpha, cos gamma cos alpha - cos beta, cos alpha cos beta - cos gamma
+  // cos beta cos gamma - cos alpha, cos gamma cos alpha - cos beta, cos alpha cos beta - cos gamma
+  double da, db, dg;
   double da_size, db_size, dg_size;
 };
 AngleTerms angle_terms(double alpha, double beta, double gamma) {
@@ -195,7 +204,8 @@ AngleTerms angle_terms(double alpha, double beta, double gamma) {
 AngleTerms thin_angle_terms(double alpha, double beta, double gamma) {
   const Margins m = margin_sines(alpha, beta, gamma);
   const double sa = m.alpha, sb = m.beta, sg = m.gamma, ss = m.sum;
-  return {std::cos(alpha), std::cos(beta), std::cos(gamma), std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
+  return {std::cos(alpha), std::cos(beta), std::cos(gamma),
+          std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
           sb * sg - ss * sa, sg * sa - ss * sb, sa * sb - ss * sg,
           std::fabs(sb * sg) + std::fabs(ss * sa), std::fabs(sg * sa) + std::fabs(ss * sb),
           std::fabs(sa * sb) + std::fabs(ss * sg)};
@@ -207,8 +217,10 @@ struct Sum {
   double value, size;
 };
 Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double h, double k, double l) {
-  const double hk = (2.0 * a * b * c * c) * h * k, kl = (2.0 * a * a * b * c) * k * l, lh = (2.0 * a * b * b * c) * l * h;
-  const double squares = t.sa2 * (b * b * c * c) * h * h + t.sb2 * (a * a * c * c) * k * k + t.sg2 * (a * a * b * b) * l * l;
+  const double hk = (2.0 * a * b * c * c) * h * k, kl = (2.0 * a * a * b * c) * k * l,
+               lh = (2.0 * a * b * b * c) * l * h;
+  const double squares =
+      t.sa2 * (b * b * c * c) * h * h + t.sb2 * (a * a * c * c) * k * k + t.sg2 * (a * a * b * b) * l * l;
   return {t.dg * (2.0 * a * b * c * c) * h * k + squares + t.da * (2.0 * a * a * b * c) * k * l
               + t.db * (2.0 * a * b * b * c) * l * h,
           squares + t.dg_size * std::fabs(hk) + t.da_size * std::fabs(kl) + t.db_size * std::fabs(lh)};
@@ -224,10 +236,10 @@ Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double alpha,
 // The triclinic scalar product of the lattice vectors [u1 v1 w1] and
 // [u2 v2 w2], summed as the zone-axis formula sums it; its terms add up to at
 // most (a|u1| + b|v1| + c|w1|)(a|u2| + b|v2| + c|w2|) in magnitude.
-Sum triclinic_r(double a, double b, double c, double alpha, double beta, double gamma, double u1, double v1,
-                double w1, double u2, double v2, double w2) {
-  return {b * c * (v1 * w2 + w1 * v2) * std::cos(alpha) + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2)
-              + a * c * (w1 * u2 + u1 * w2) * std::cos(beta) + a * b * (u1 * v2 + v1 * u2) * std::cos(gamma),
+Sum triclinic_r(double a, double b, double c, double ca, double cb, double cg, double u1, double v1, double w1,
+                double u2, double v2, double w2) {
+  return {b * c * (v1 * w2 + w1 * v2) * ca + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2)
+              + a * c * (w1 * u2 + u1 * w2) * cb + a * b * (u1 * v2 + v1 * u2) * cg,
           (a * std::fabs(u1) + b * std::fabs(v1) + c * std::fabs(w1))
               * (a * std::fabs(u2) + b * std::fabs(v2) + c * std::fabs(w2))};
 }
@@ -291,19 +303,19 @@ double triclinic_planar(const AngleTerms& t, double a, double b, double c, doubl
   const auto size = [&](i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
     return g11 * std::fabs(double(i64{x1} * x2)) + g22 * std::fabs(double(i64{y1} * y2))
            + g33 * std::fabs(double(i64{z1} * z2)) + s12 * std::fabs(double(i64{y1} * x2 + i64{x1} * y2))
-           + s13 * std::fabs(double(i64{x1} * z2 + i64{z1} * x2)) + s23 * std::fabs(double(i64{y1} * z2 + i64{z1} * y2));
+           + s13 * std::fabs(double(i64{x1} * z2 + i64{z1} * x2))
+           + s23 * std::fabs(double(i64{y1} * z2 + i64{z1} * y2));
   };
   // Each squared length has a root of its own: they carry the fourth power
   // of the edges, and their product the eighth, past a double from 1e39 on.
   const double length = std::sqrt(Q1) * std::sqrt(Q2);
   const double cosine = N / length;
-  const double error = rounding(length, size(h1, k1, l1, h2, k2, l2))
-                       + std::fabs(cosine) * 0.5 * (rounding(Q1, size(h1, k1, l1, h1, k1, l1))
-                                                    + rounding(Q2, size(h2, k2, l2, h2, k2, l2)));
-  return angle(cosine, error, [&] {  // f|g1 × g2| = V sqrt(r·r), r = n1 a + n2 b + n3 c
-    const Cross n = cross(h1, k1, l1, h2, k2, l2);
-    const Sum r2 = triclinic_r(a, b, c, alpha, beta, gamma, n.n1, n.n2, n.n3, n.n1, n.n2, n.n3);
-    const Bounded V2 = unit_volume2(alpha, beta, gamma, std::cos(alpha), std::cos(beta), std::cos(gamma));
+  const double error = cosine_error(cosine, length, size(h1, k1, l1, h2, k2, l2), Q1, size(h1, k1, l1, h1, k1, l1),
+                                    Q2, size(h2, k2, l2, h2, k2, l2));
+  // f|g1 × g2| = V sqrt(r·r), r = n1 a + n2 b + n3 c
+  return angle(cosine, error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
+    const Sum r2 = triclinic_r(a, b, c, t.ca, t.cb, t.cg, n.n1, n.n2, n.n3, n.n1, n.n2, n.n3);
+    const Bounded V2 = unit_volume2(alpha, beta, gamma, t.ca, t.cb, t.cg);
     return Bounded{std::sqrt(V2.value) * (a * b * c) * std::sqrt(r2.value) / length,
                    0.5 * (rounding(r2.value, r2.size) + V2.error) + 8 * eps};
   });
@@ -406,7 +418,6 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
   double phi = nan;
   if (system != '1' && !edges_comparable(a, b, c, system)) return phi;
   scale_edges(a, b, c, system);
-  const Cross n = cross(h1, k1, l1, h2, k2, l2);
   switch (system) {
     case '1':  // cubic
       phi = cubic_angle(h1, k1, l1, h2, k2, l2);
@@ -416,7 +427,7 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       const double Q2 = double(i64{h2} * h2 + i64{k2} * k2) / (a * a) + double(i64{l2} * l2) / (c * c);
       const double N = double(i64{h1} * h2 + i64{k1} * k2) / (a * a) + double(i64{l1} * l2) / (c * c);
       const double length = std::sqrt(Q1 * Q2);
-      phi = angle(N / length, positive_form_error, [&] {
+      phi = angle(N / length, positive_form_error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
         return Bounded{std::sqrt(a * a * (n.n1 * n.n1 + n.n2 * n.n2) + c * c * n.n3 * n.n3) / (a * a * c) / length,
                     16 * eps};
       });
@@ -430,8 +441,9 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       const double N = double(i64{h1} * h2) / (a * a) + double(i64{k1} * k2) / (b * b)
                        + double(i64{l1} * l2) / (c * c);
       const double length = std::sqrt(Q1 * Q2);
-      phi = angle(N / length, positive_form_error, [&] {
-        return Bounded{std::sqrt(a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3) / (a * b * c) / length,
+      phi = angle(N / length, positive_form_error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
+        const double r2 = a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3;
+        return Bounded{std::sqrt(r2) / (a * b * c) / length,
                     16 * eps};
       });
       break;
@@ -442,7 +454,7 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       const double Q1 = double(i64{h1} * h1 + i64{k1} * k1 + i64{h1} * k1) + 0.75 * a * a * l1 * l1 / (c * c);
       const double Q2 = double(i64{h2} * h2 + i64{k2} * k2 + i64{h2} * k2) + 0.75 * a * a * l2 * l2 / (c * c);
       const double length = std::sqrt(Q1 * Q2);
-      phi = angle(N / length, positive_form_error, [&] {
+      phi = angle(N / length, positive_form_error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
         const double r2 = a * a * (n.n1 * n.n1 + n.n2 * n.n2 - n.n1 * n.n2) + c * c * n.n3 * n.n3;
         return Bounded{std::sqrt(0.75 * r2) / c / length, 16 * eps};
       });
@@ -456,6 +468,7 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       if (s < monoclinic_oblique) {  // in the frame of the half angle, f = 1
         const HalfAngle f = half_angle(beta);
         if (!f.holds()) break;
+        const Cross n = cross(h1, k1, l1, h2, k2, l2);
         const Vector g1 = reciprocal(f, a, b, c, h1, k1, l1), g2 = reciprocal(f, a, b, c, h2, k2, l2);
         const Vector r = direct(f, a, b, c, n.n1, n.n2, n.n3);
         phi = std::atan2(std::sqrt(dot(r, r)) / (a * b * c * std::fabs(std::sin(beta))), dot(g1, g2));
@@ -477,21 +490,22 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       const double Q2_size = s * double(i64{k2} * k2) / (b * b) + x2 * x2;
       const double N_size = s * std::fabs(double(i64{k1} * k2)) / (b * b) + x1 * x2;
       const double cosine = N / length;
-      phi = angle(cosine, rounding(length, N_size) + std::fabs(cosine) * 0.5 * (rounding(Q1, Q1_size) + rounding(Q2, Q2_size)),
-                  [&] {
-                    const double r2 = 2.0 * a * c * n.n1 * n.n3 * std::cos(beta)
-                                      + (a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3);
-                    const double r2_size = std::pow(a * std::fabs(n.n1) + c * std::fabs(n.n3), 2.0) + b * b * n.n2 * n.n2;
-                    return Bounded{std::fabs(std::sin(beta)) * std::sqrt(r2) / (a * b * c) / length,
-                                0.5 * rounding(r2, r2_size) + 8 * eps};
-                  });
+      const double error = cosine_error(cosine, length, N_size, Q1, Q1_size, Q2, Q2_size);
+      phi = angle(cosine, error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
+        const double r2 = 2.0 * a * c * n.n1 * n.n3 * std::cos(beta)
+                          + (a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3);
+        const double r2_size = std::pow(a * std::fabs(n.n1) + c * std::fabs(n.n3), 2.0) + b * b * n.n2 * n.n2;
+        return Bounded{std::fabs(std::sin(beta)) * std::sqrt(r2) / (a * b * c) / length,
+                    0.5 * rounding(r2, r2_size) + 8 * eps};
+      });
       break;
     }
     case '7':  // triclinic, scaled by f = V²
       if (!cell_exists(alpha, beta, gamma, system)) break;
       phi = triclinic_planar(angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2);
       if (std::isnan(phi))
-        phi = triclinic_planar(thin_angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2);
+        phi = triclinic_planar(thin_angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma,
+                               h1, k1, l1, h2, k2, l2);
       break;
   }
   return phi;
@@ -506,7 +520,6 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
   double rho = nan;
   if (system != '1' && !edges_comparable(a, b, c, system)) return rho;
   scale_edges(a, b, c, system);
-  const Cross n = cross(u1, v1, w1, u2, v2, w2);
   switch (system) {
     case '1':  // cubic
       rho = cubic_angle(u1, v1, w1, u2, v2, w2);
@@ -516,7 +529,7 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
       const double Q1 = a * a * double(i64{u1} * u1 + i64{v1} * v1) + c * c * w1 * w1;
       const double Q2 = a * a * double(i64{u2} * u2 + i64{v2} * v2) + c * c * w2 * w2;
       const double length = std::sqrt(Q1 * Q2);
-      rho = angle(N / length, positive_form_error, [&] {
+      rho = angle(N / length, positive_form_error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
         const double q = (n.n1 * n.n1 + n.n2 * n.n2) / (a * a) + n.n3 * n.n3 / (c * c);
         return Bounded{a * a * c * std::sqrt(q) / length, 16 * eps};
       });
@@ -527,7 +540,7 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
       const double Q1 = a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1;
       const double Q2 = a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2;
       const double length = std::sqrt(Q1 * Q2);
-      rho = angle(N / length, positive_form_error, [&] {
+      rho = angle(N / length, positive_form_error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
         const double q = n.n1 * n.n1 / (a * a) + n.n2 * n.n2 / (b * b) + n.n3 * n.n3 / (c * c);
         return Bounded{a * b * c * std::sqrt(q) / length, 16 * eps};
       });
@@ -539,7 +552,7 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
       const double Q1 = double(i64{u1} * u1 + i64{v1} * v1 - i64{u1} * v1) + (c * c) / (a * a) * w1 * w1;
       const double Q2 = double(i64{u2} * u2 + i64{v2} * v2 - i64{u2} * v2) + (c * c) / (a * a) * w2 * w2;
       const double length = std::sqrt(Q1 * Q2);
-      rho = angle(N / length, positive_form_error, [&] {
+      rho = angle(N / length, positive_form_error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
         const double x = n.n1 * n.n1 + n.n1 * n.n2 + n.n2 * n.n2;
         return Bounded{std::sqrt(x * (c * c) / (a * a) + 0.75 * n.n3 * n.n3) / length, 16 * eps};
       });
@@ -552,6 +565,7 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
       if (std::pow(std::sin(beta), 2.0) < monoclinic_oblique) {  // in the frame of the half angle
         const HalfAngle f = half_angle(beta);
         if (!f.holds()) break;
+        const Cross n = cross(u1, v1, w1, u2, v2, w2);
         const Vector r1 = direct(f, a, b, c, u1, v1, w1), r2 = direct(f, a, b, c, u2, v2, w2);
         const Vector g = reciprocal(f, a, b, c, n.n1, n.n2, n.n3);
         rho = std::atan2(a * b * c * std::fabs(std::sin(beta)) * std::sqrt(dot(g, g)), dot(r1, r2));
@@ -568,39 +582,37 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
       const double Q1_size = x1 * x1 + b * b * v1 * v1, Q2_size = x2 * x2 + b * b * v2 * v2;
       const double N_size = x1 * x2 + b * b * std::fabs(double(i64{v1} * v2));
       const double cosine = N / length;
-      rho = angle(cosine, rounding(length, N_size) + std::fabs(cosine) * 0.5 * (rounding(Q1, Q1_size) + rounding(Q2, Q2_size)),
-                  [&] {
-                    const double s = std::pow(std::sin(beta), 2.0);
-                    const double hh = n.n1 * n.n1 / (a * a * s), kk = n.n2 * n.n2 / (b * b), ll = n.n3 * n.n3 / (c * c * s),
-                                 hl = 2 * n.n1 * n.n3 * std::cos(beta) / (s * a * c);
-                    const double q = hh + kk + ll - hl;
-                    return Bounded{a * b * c * std::fabs(std::sin(beta)) * std::sqrt(q) / length,
-                                0.5 * rounding(q, hh + kk + ll + std::fabs(hl)) + 8 * eps};
-                  });
+      const double error = cosine_error(cosine, length, N_size, Q1, Q1_size, Q2, Q2_size);
+      rho = angle(cosine, error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
+        const double s = std::pow(std::sin(beta), 2.0);
+        const double hh = n.n1 * n.n1 / (a * a * s), kk = n.n2 * n.n2 / (b * b), ll = n.n3 * n.n3 / (c * c * s),
+                     hl = 2 * n.n1 * n.n3 * std::cos(beta) / (s * a * c);
+        const double q = hh + kk + ll - hl;
+        return Bounded{a * b * c * std::fabs(std::sin(beta)) * std::sqrt(q) / length,
+                    0.5 * rounding(q, hh + kk + ll + std::fabs(hl)) + 8 * eps};
+      });
       break;
     }
     case '7': {  // triclinic
       if (!cell_exists(alpha, beta, gamma, system)) break;
-      const Sum N = triclinic_r(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2);
-      const double Q1 = 2.0 * b * c * v1 * w1 * std::cos(alpha)
-                        + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1)
-                        + 2.0 * c * a * w1 * u1 * std::cos(beta)
-                        + 2.0 * a * b * u1 * v1 * std::cos(gamma);
-      const double Q2 = 2.0 * b * c * v2 * w2 * std::cos(alpha)
-                        + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2)
-                        + 2.0 * c * a * w2 * u2 * std::cos(beta)
-                        + 2.0 * a * b * u2 * v2 * std::cos(gamma);
+      const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
+      const Sum N = triclinic_r(a, b, c, ca, cb, cg, u1, v1, w1, u2, v2, w2);
+      const double Q1 = 2.0 * b * c * v1 * w1 * ca + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1)
+                        + 2.0 * c * a * w1 * u1 * cb + 2.0 * a * b * u1 * v1 * cg;
+      const double Q2 = 2.0 * b * c * v2 * w2 * ca + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2)
+                        + 2.0 * c * a * w2 * u2 * cb + 2.0 * a * b * u2 * v2 * cg;
       // A root for each squared length, as for the planes.
       const double length = std::sqrt(Q1) * std::sqrt(Q2);
       const double x1 = a * std::abs(u1) + b * std::abs(v1) + c * std::abs(w1);
       const double x2 = a * std::abs(u2) + b * std::abs(v2) + c * std::abs(w2);
       const double cosine = N.value / length;
-      rho = angle(cosine, rounding(length, N.size) + std::fabs(cosine) * 0.5 * (rounding(Q1, x1 * x1) + rounding(Q2, x2 * x2)),
-                  [&] {  // f|r1 × r2| = sqrt(T) of the planes (n1 n2 n3)
-                    const Sum T = triclinic_T(angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma, n.n1,
-                                              n.n2, n.n3);
-                    return Bounded{std::sqrt(T.value) / length, 0.5 * rounding(T.value, T.size) + 8 * eps};
-                  });
+      const double error = cosine_error(cosine, length, N.size, Q1, x1 * x1, Q2, x2 * x2);
+      // f|r1 × r2| = sqrt(T) of the planes (n1 n2 n3)
+      rho = angle(cosine, error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
+        const Sum T = triclinic_T(angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma, n.n1,
+                                  n.n2, n.n3);
+        return Bounded{std::sqrt(T.value) / length, 0.5 * rounding(T.value, T.size) + 8 * eps};
+      });
       break;
     }
   }
