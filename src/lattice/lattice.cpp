@@ -93,10 +93,10 @@ Cross cross(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
 // The angle whose cosine is `cosine`, computed with an absolute error of at
 // most `error`. acos turns that error into error/sin of the angle, which for
 // a small angle is error/angle²: where that is too much for six digits, as
-// for nearly parallel pairs, the angle is taken with its sine too, from
-// `sine()`, as atan2(sine, cosine). The sine comes from the integer cross
-// product of the two triples, so parallel and opposite triples give exactly 0
-// and pi, and a cosine that rounding carried past ±1 still gives the angle.
+// for nearly parallel pairs, the angle is taken with its sine too, as
+// atan2(sine, cosine): `sine` gives it from the integer cross product of the
+// two triples, so parallel and opposite triples give exactly 0 and pi, and a
+// cosine that rounding carried past ±1 still gives the angle.
 // NaN where neither holds six digits, and for the triple 0 0 0 (0/0).
 template <class SineOf>
 double angle(double cosine, double error, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, SineOf sine) {
