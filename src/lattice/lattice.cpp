@@ -562,7 +562,8 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
       rho = 999;
       break;
     case '6': {  // monoclinic, beta between a and c; f = 1, V = abc sin beta
-      if (std::pow(std::sin(beta), 2.0) < monoclinic_oblique) {  // in the frame of the half angle
+      const double cb = std::cos(beta);
+      if (1 - cb * cb < monoclinic_oblique) {  // sin²beta: in the frame of the half angle
         const HalfAngle f = half_angle(beta);
         if (!f.holds()) break;
         const Cross n = cross(u1, v1, w1, u2, v2, w2);
@@ -571,12 +572,10 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
         rho = std::atan2(a * b * c * std::fabs(std::sin(beta)) * std::sqrt(dot(g, g)), dot(r1, r2));
         break;
       }
-      const double N = a * c * double(i64{w1} * u2 + i64{u1} * w2) * std::cos(beta)
+      const double N = a * c * double(i64{w1} * u2 + i64{u1} * w2) * cb
                        + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2);
-      const double Q1 = 2.0 * a * c * u1 * w1 * std::cos(beta)
-                        + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1);
-      const double Q2 = 2.0 * a * c * u2 * w2 * std::cos(beta)
-                        + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2);
+      const double Q1 = 2.0 * a * c * u1 * w1 * cb + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1);
+      const double Q2 = 2.0 * a * c * u2 * w2 * cb + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2);
       const double length = std::sqrt(Q1 * Q2);
       const double x1 = a * std::abs(u1) + c * std::abs(w1), x2 = a * std::abs(u2) + c * std::abs(w2);
       const double Q1_size = x1 * x1 + b * b * v1 * v1, Q2_size = x2 * x2 + b * b * v2 * v2;
