@@ -321,7 +321,6 @@ double triclinic_planar(const AngleTerms& t, double a, double b, double c, doubl
   });
 }
 
-
 }  // namespace
 
 bool edges_comparable(double a, double b, double c, char system) {
