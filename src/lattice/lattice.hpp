@@ -10,8 +10,11 @@
 //
 // A result is within 1e-8 of its exact value on the arguments as given, or it
 // is NaN: so it is for edges that lie too far apart (edges_comparable) and for
-// a cell too thin for the rounding of its formulas, which happens only in a
-// cell within a thousandth of a degree or so of flat. Edges of any size are
+// a cell too thin for the rounding of its formulas. That happens only for
+// some planes or zone axes of a triclinic cell within a few thousandths of a
+// degree of flat, or of a needle whose three angles are all below a degree or
+// so, for a monoclinic beta within 6e-6 degrees of 0 or 180, and for a
+// rhombohedral alpha within about 2e-5 degrees of 120. Edges of any size are
 // taken, from the least double to the largest; a spacing below the normal
 // doubles, about 2.2e-308, has lost digits.
 #ifndef XTALCALC_LATTICE_HPP_
