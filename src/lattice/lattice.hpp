@@ -14,7 +14,7 @@
 // some planes or zone axes of a triclinic cell within a few thousandths of a
 // degree of flat, or of a needle whose three angles are all below a degree or
 // so, for a monoclinic beta within 6e-6 degrees of 0 or 180, and for a
-// rhombohedral alpha within about 2e-5 degrees of 120. Edges of any size are
+// rhombohedral alpha within about 4e-5 degrees of 120. Edges of any size are
 // taken, from the least double to the largest; a spacing below the normal
 // doubles, about 2.2e-308, has lost digits.
 #ifndef XTALCALC_LATTICE_HPP_
