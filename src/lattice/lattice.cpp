@@ -198,17 +198,17 @@ AngleTerms angle_terms(double alpha, double beta, double gamma) {
           cb * cg - ca, cg * ca - cb, ca * cb - cg,
           std::fabs(cb * cg) + std::fabs(ca), std::fabs(cg * ca) + std::fabs(cb), std::fabs(ca * cb) + std::fabs(cg)};
 }
-// The same in a thin cell, where the differences cancel: from the margins,
-// cos beta cos gamma - cos alpha = sin(s - beta) sin(s - gamma) - sin(s) sin(s - alpha),
-// s the half-sum of the angles, whose products are as small as the difference.
-AngleTerms thin_angle_terms(double alpha, double beta, double gamma) {
+// The same in a thin cell, where the differences cancel: they are taken from
+// the margins instead, cos beta cos gamma - cos alpha = sin(s - beta) sin(s - gamma)
+// - sin(s) sin(s - alpha), s the half-sum of the angles, whose products are
+// as small as the difference.
+AngleTerms thin_angle_terms(AngleTerms t, double alpha, double beta, double gamma) {
   const Margins m = margin_sines(alpha, beta, gamma);
   const double sa = m.alpha, sb = m.beta, sg = m.gamma, ss = m.sum;
-  return {std::cos(alpha), std::cos(beta), std::cos(gamma),
-          std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
-          sb * sg - ss * sa, sg * sa - ss * sb, sa * sb - ss * sg,
-          std::fabs(sb * sg) + std::fabs(ss * sa), std::fabs(sg * sa) + std::fabs(ss * sb),
-          std::fabs(sa * sb) + std::fabs(ss * sg)};
+  t.da = sb * sg - ss * sa, t.db = sg * sa - ss * sb, t.dg = sa * sb - ss * sg;
+  t.da_size = std::fabs(sb * sg) + std::fabs(ss * sa), t.db_size = std::fabs(sg * sa) + std::fabs(ss * sb),
+  t.dg_size = std::fabs(sa * sb) + std::fabs(ss * sg);
+  return t;
 }
 
 // The triclinic T of the planes (h k l): V² times their 1/d², summed as the
@@ -230,7 +230,7 @@ Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double h, dou
 Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double alpha, double beta, double gamma, double h,
                 double k, double l) {
   const Sum T = triclinic_T(t, a, b, c, h, k, l);
-  return holds(rounding(T.value, T.size)) ? T : triclinic_T(thin_angle_terms(alpha, beta, gamma), a, b, c, h, k, l);
+  return holds(rounding(T.value, T.size)) ? T : triclinic_T(thin_angle_terms(t, alpha, beta, gamma), a, b, c, h, k, l);
 }
 
 // The triclinic scalar product of the lattice vectors [u1 v1 w1] and
@@ -275,8 +275,8 @@ Vector direct(HalfAngle f, double a, double b, double c, double u, double v, dou
 // terms of the formula as written cancel: ((S - P)cot²(alpha/2) + P) / (1 + 2cos alpha)
 // times 1/a², S - P = ((h - k)² + (k - l)² + (l - h)²)/2 an exact integer, its
 // terms cancelling only near 120 degrees. NaN where it does not hold either.
-double rhombohedral_q(double a, double alpha, double S, double P) {
-  const double ca = std::cos(alpha), t2 = std::pow(std::tan(0.5 * alpha), 2.0);
+// ca is cos alpha and t2 tan²(alpha/2).
+double rhombohedral_q(double a, double ca, double t2, double S, double P) {
   const double num = (S - P) / t2 + P, den = 1 + 2.0 * ca;
   const double q = num / den / (a * a);
   return holds(rounding(num, (S - P) / t2 + std::fabs(P)) + rounding(den, 1 + 2.0 * std::fabs(ca))) ? q : nan;
@@ -378,7 +378,7 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
       q = num / den * (1 / (a * a));
       if (!holds(rounding(num, (ca + 1) * (S + (1 + t2) * std::fabs(P)))
                  + rounding(den, (ca + 1) + 2.0 * std::pow(ca, 2.0))))
-        q = rhombohedral_q(a, alpha, S, P);
+        q = rhombohedral_q(a, ca, t2, S, P);
       d = std::sqrt(1 / q);
       break;
     }
@@ -386,7 +386,8 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
       const double s = std::pow(std::sin(beta), 2.0);
       if (s < monoclinic_oblique) {
         const HalfAngle f = half_angle(beta);
-        q = f.holds() ? dot(reciprocal(f, a, b, c, h, k, l), reciprocal(f, a, b, c, h, k, l)) : nan;
+        const Vector g = reciprocal(f, a, b, c, h, k, l);
+        q = f.holds() ? dot(g, g) : nan;
       } else {
         q = double(i64{h} * h) / (a * a * s) + double(i64{k} * k) / (b * b)
             + double(i64{l} * l) / (c * c * s)
@@ -427,8 +428,8 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       const double N = double(i64{h1} * h2 + i64{k1} * k2) / (a * a) + double(i64{l1} * l2) / (c * c);
       const double length = std::sqrt(Q1 * Q2);
       phi = angle(N / length, positive_form_error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
-        return Bounded{std::sqrt(a * a * (n.n1 * n.n1 + n.n2 * n.n2) + c * c * n.n3 * n.n3) / (a * a * c) / length,
-                    16 * eps};
+        const double r2 = a * a * (n.n1 * n.n1 + n.n2 * n.n2) + c * c * n.n3 * n.n3;
+        return Bounded{std::sqrt(r2) / (a * a * c) / length, 16 * eps};
       });
       break;
     }
@@ -442,8 +443,7 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
       const double length = std::sqrt(Q1 * Q2);
       phi = angle(N / length, positive_form_error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
         const double r2 = a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3;
-        return Bounded{std::sqrt(r2) / (a * b * c) / length,
-                    16 * eps};
+        return Bounded{std::sqrt(r2) / (a * b * c) / length, 16 * eps};
       });
       break;
     }
@@ -495,17 +495,19 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
                           + (a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3);
         const double r2_size = std::pow(a * std::fabs(n.n1) + c * std::fabs(n.n3), 2.0) + b * b * n.n2 * n.n2;
         return Bounded{std::fabs(std::sin(beta)) * std::sqrt(r2) / (a * b * c) / length,
-                    0.5 * rounding(r2, r2_size) + 8 * eps};
+                       0.5 * rounding(r2, r2_size) + 8 * eps};
       });
       break;
     }
-    case '7':  // triclinic, scaled by f = V²
+    case '7': {  // triclinic, scaled by f = V²
       if (!cell_exists(alpha, beta, gamma, system)) break;
-      phi = triclinic_planar(angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2);
+      const AngleTerms t = angle_terms(alpha, beta, gamma);
+      phi = triclinic_planar(t, a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2);
       if (std::isnan(phi))
-        phi = triclinic_planar(thin_angle_terms(alpha, beta, gamma), a, b, c, alpha, beta, gamma,
+        phi = triclinic_planar(thin_angle_terms(t, alpha, beta, gamma), a, b, c, alpha, beta, gamma,
                                h1, k1, l1, h2, k2, l2);
       break;
+    }
   }
   return phi;
 }
@@ -584,10 +586,10 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
       rho = angle(cosine, error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
         const double s = std::pow(std::sin(beta), 2.0);
         const double hh = n.n1 * n.n1 / (a * a * s), kk = n.n2 * n.n2 / (b * b), ll = n.n3 * n.n3 / (c * c * s),
-                     hl = 2 * n.n1 * n.n3 * std::cos(beta) / (s * a * c);
+                     hl = 2 * n.n1 * n.n3 * cb / (s * a * c);
         const double q = hh + kk + ll - hl;
         return Bounded{a * b * c * std::fabs(std::sin(beta)) * std::sqrt(q) / length,
-                    0.5 * rounding(q, hh + kk + ll + std::fabs(hl)) + 8 * eps};
+                       0.5 * rounding(q, hh + kk + ll + std::fabs(hl)) + 8 * eps};
       });
       break;
     }
