@@ -6,114 +6,20 @@
 // indices, and converted to double as a whole: double(i64{h} * h + ...).
 // Any other index enters a product as a double by itself. Products and sums
 // run left to right as written; the compiler must not contract them into
-// fused multiply-adds (-ffp-contract=off).
-//
-// Every result is within 1e-8 of its exact value on the arguments as given,
-// or NaN: 1e-8 leaves the sixth significant digit right unless the exact
-// value lies within 1e-8 of halfway between two six-digit numbers. Where a
-// formula's terms may cancel, its rounding is bounded by the magnitudes of
-// its terms (`rounding`), and the result is taken only where that bound holds.
+// fused multiply-adds (-ffp-contract=off). What keeps each result to six
+// digits, or gives NaN, is in precision.hpp.
 #include "lattice.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+
+#include "precision.hpp"
 
 namespace lattice {
 
+using namespace detail;
+
 namespace {
-
-using i16 = std::int16_t;
-using i64 = std::int64_t;
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double eps = std::numeric_limits<double>::epsilon();
-
-constexpr double pi = 3.141592653589793;  // the double nearest pi
-// 2pi as the sum of two doubles, for the margin of the angles from 360 degrees.
-constexpr double two_pi_hi = 6.283185307179586, two_pi_lo = 2.4492935982947064e-16;
-
-// The relative error that a result may carry, and whether a bound holds it.
-constexpr double held_error = 1e-8;
-bool holds(double error) { return error <= held_error; }  // false for NaN
-
-// A bound on the relative rounding error of a short sum whose terms, each of
-// a few roundings, have magnitudes adding up to `size`: 16 ulps of the size.
-double rounding(double sum, double size) { return size == 0 ? 0 : 16 * eps * size / std::fabs(sum); }
-
-// x + y = s + e exactly (Knuth's two-sum).
-double two_sum(double x, double y, double& e) {
-  const double s = x + y, z = s - x;
-  e = (x - (s - z)) + (y - z);
-  return s;
-}
-
-// The edges that a system's formulas read: a alone in the cubic and
-// rhombohedral cells, a and c in the tetragonal and hexagonal ones.
-struct EdgeRange {
-  double least, most;
-};
-EdgeRange edge_range(double a, double b, double c, char system) {
-  if (system == '1' || system == '5') b = a, c = a;
-  if (system == '2' || system == '4') b = a;
-  return {std::min({a, b, c}), std::max({a, b, c})};
-}
-
-// Every formula is homogeneous in the edges, so they are divided by the power
-// of two 2^e just above the largest edge, exactly, and d is multiplied by it
-// again: then no power of an edge leaves the range of doubles, at any scale.
-// Edges from 2^-64 to 2^64 need nothing: no power of them that the formulas
-// form comes near the ends of the range, and the scaling, being exact, would
-// change no bit. Returns e.
-int scale_edges(double& a, double& b, double& c, char system) {
-  const EdgeRange r = edge_range(a, b, c, system);
-  if (r.least >= 0x1p-64 && r.most <= 0x1p64) return 0;
-  int e = 0;
-  if (std::isfinite(r.most)) std::frexp(r.most, &e);
-  a = std::ldexp(a, -e), b = std::ldexp(b, -e), c = std::ldexp(c, -e);
-  return e;
-}
-
-// A value with a bound on its relative error.
-struct Bounded {
-  double value, error;
-};
-
-// The integer cross product of two index triples: zero exactly when they are
-// parallel. Each component is below 2^31 in magnitude, exact as a double.
-struct Cross {
-  double n1, n2, n3;
-};
-Cross cross(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
-  return {double(i64{y1} * z2 - i64{z1} * y2), double(i64{z1} * x2 - i64{x1} * z2),
-          double(i64{x1} * y2 - i64{y1} * x2)};
-}
-
-// The angle whose cosine is `cosine`, computed with an absolute error of at
-// most `error`. acos turns that error into error/sin of the angle, which for
-// a small angle is error/angle²: where that is too much for six digits, as
-// for nearly parallel pairs, the angle is taken with its sine too, as
-// atan2(sine, cosine): `sine` gives it from the integer cross product of the
-// two triples, so parallel and opposite triples give exactly 0 and pi, and a
-// cosine that rounding carried past ±1 still gives the angle.
-// NaN where neither holds six digits, and for the triple 0 0 0 (0/0).
-template <class SineOf>
-double angle(double cosine, double error, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, SineOf sine) {
-  const double theta = std::acos(cosine);
-  // Where |cos| <= 0.99, angle·sin(angle) is at least 0.0199.
-  if (std::fabs(cosine) <= 0.99 ? holds(51 * error) : holds(error / (theta * std::sqrt(1 - cosine * cosine))))
-    return theta;
-  const Bounded s = sine(cross(h1, k1, l1, h2, k2, l2));
-  return holds(s.error + error) ? std::atan2(s.value, cosine) : nan;
-}
-
-// A bound on the absolute error of the cosine N / length, length being
-// sqrt(Q1·Q2), from the magnitudes of the terms of N, Q1 and Q2.
-double cosine_error(double cosine, double length, double N_size, double Q1, double Q1_size, double Q2,
-                    double Q2_size) {
-  return rounding(length, N_size) + std::fabs(cosine) * 0.5 * (rounding(Q1, Q1_size) + rounding(Q2, Q2_size));
-}
 
 // The angle between two index triples in the cubic cell, where planes and
 // zone axes share one formula and no cell parameter. Each sum of squares is
@@ -128,94 +34,8 @@ double cubic_angle(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
   });
 }
 
-// The cosine's error in a system whose squared lengths have no negative
-// term: N's terms add up to at most twice sqrt(Q1·Q2) in magnitude.
-constexpr double positive_form_error = 64 * eps;
-
-// How far the angles of a triclinic cell are from flat, halved: the
-// half-margins s - alpha, s - beta, s - gamma and pi - s, s the half-sum of
-// the angles, all positive for a cell, and adding up to pi. Each keeps its
-// digits however small it is: the rounding of the first sum is added back,
-// and 2pi is taken in two parts. An angle past pi, as 179.99999 degrees
-// becomes with pi as 3.141593, is the cell's angle 2pi - x, in two parts too:
-// the formulas see only its cosine and squared sine.
-struct Margins {
-  double alpha, beta, gamma, sum;
-};
-struct Angle {
-  double hi, lo;
-};
-Angle fold(double x) { return x > pi ? Angle{two_pi_hi - x, two_pi_lo} : Angle{x, 0}; }
-double margin(Angle x, Angle y, Angle z) {  // (x + y - z) / 2
-  double e;
-  const double s = two_sum(x.hi, y.hi, e);
-  return 0.5 * ((s - z.hi) + (e + x.lo + y.lo - z.lo));
-}
-Margins margins(double alpha, double beta, double gamma) {
-  const Angle a = fold(alpha), b = fold(beta), g = fold(gamma);
-  double e1, e2;
-  const double s = two_sum(two_sum(a.hi, b.hi, e1), g.hi, e2);
-  return {margin(b, g, a), margin(g, a, b), margin(a, b, g),
-          0.5 * ((((two_pi_hi - s) + two_pi_lo) - e1) - e2 - (a.lo + b.lo + g.lo))};
-}
-
-// The sines of the four half-margins. One of them may lie near pi, as pi - s
-// does when the angles are small: its sine is then taken from the other
-// three, which add up to pi less it, so that it keeps its digits too.
-Margins margin_sines(double alpha, double beta, double gamma) {
-  const Margins m = margins(alpha, beta, gamma);
-  const auto sine = [](double x, double others) { return std::sin(x <= 0.5 * pi ? x : others); };
-  return {sine(m.alpha, m.beta + m.gamma + m.sum), sine(m.beta, m.alpha + m.gamma + m.sum),
-          sine(m.gamma, m.alpha + m.beta + m.sum), sine(m.sum, m.alpha + m.beta + m.gamma)};
-}
-
-// 1 - cos²alpha - cos²beta - cos²gamma + 2 cos alpha cos beta cos gamma: the
-// squared volume of the cell with unit edges, as the triclinic formulas use
-// it. Its terms, of magnitudes adding up to at most 6, cancel in a thin cell;
-// where that costs digits it is taken from the margins instead, as
-// 4 sin(s) sin(s - alpha) sin(s - beta) sin(s - gamma), s the half-sum of the
-// angles, whose factors cannot cancel.
-Bounded unit_volume2(double alpha, double beta, double gamma, double ca, double cb, double cg) {
-  const double V2 = 1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0) + 2.0 * ca * cb * cg;
-  if (holds(rounding(V2, 6))) return {V2, rounding(V2, 6)};
-  const Margins m = margin_sines(alpha, beta, gamma);
-  return {4 * m.sum * m.alpha * m.beta * m.gamma, 16 * eps};
-}
-
-// What the triclinic reciprocal metric takes from the angles: the squared
-// sines, and the differences cos alpha cos beta - cos gamma (for gamma, and
-// so on), each difference with the magnitudes of what it was computed from.
-struct AngleTerms {
-  double ca, cb, cg;
-  double sa2, sb2, sg2;  // sin²alpha, sin²beta, sin²gamma
-  // cos beta cos gamma - cos alpha, cos gamma cos alpha - cos beta, cos alpha cos beta - cos gamma
-  double da, db, dg;
-  double da_size, db_size, dg_size;
-};
-AngleTerms angle_terms(double alpha, double beta, double gamma) {
-  const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
-  return {ca, cb, cg, std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
-          cb * cg - ca, cg * ca - cb, ca * cb - cg,
-          std::fabs(cb * cg) + std::fabs(ca), std::fabs(cg * ca) + std::fabs(cb), std::fabs(ca * cb) + std::fabs(cg)};
-}
-// The same in a thin cell, where the differences cancel: they are taken from
-// the margins instead, cos beta cos gamma - cos alpha = sin(s - beta) sin(s - gamma)
-// - sin(s) sin(s - alpha), s the half-sum of the angles, whose products are
-// as small as the difference.
-AngleTerms thin_angle_terms(AngleTerms t, double alpha, double beta, double gamma) {
-  const Margins m = margin_sines(alpha, beta, gamma);
-  const double sa = m.alpha, sb = m.beta, sg = m.gamma, ss = m.sum;
-  t.da = sb * sg - ss * sa, t.db = sg * sa - ss * sb, t.dg = sa * sb - ss * sg;
-  t.da_size = std::fabs(sb * sg) + std::fabs(ss * sa), t.db_size = std::fabs(sg * sa) + std::fabs(ss * sb),
-  t.dg_size = std::fabs(sa * sb) + std::fabs(ss * sg);
-  return t;
-}
-
 // The triclinic T of the planes (h k l): V² times their 1/d², summed as the
 // spacing formula sums it, and the magnitudes of its terms.
-struct Sum {
-  double value, size;
-};
 Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double h, double k, double l) {
   const double hk = (2.0 * a * b * c * c) * h * k, kl = (2.0 * a * a * b * c) * k * l,
                lh = (2.0 * a * b * b * c) * l * h;
@@ -242,33 +62,6 @@ Sum triclinic_r(double a, double b, double c, double ca, double cb, double cg, d
               + a * c * (w1 * u2 + u1 * w2) * cb + a * b * (u1 * v2 + v1 * u2) * cg,
           (a * std::fabs(u1) + b * std::fabs(v1) + c * std::fabs(w1))
               * (a * std::fabs(u2) + b * std::fabs(v2) + c * std::fabs(w2))};
-}
-
-// A monoclinic cell with beta within about half a degree of 0 or 180, where
-// the terms of the formulas as written, each of order 1/sin²beta, cancel, is
-// taken in a Cartesian frame that halves beta: a and c lie at beta/2 on
-// either side of one axis. No term can cancel there but within the sums
-// h/a ± l/c and ua ± wc, which costs a result at most 3 ulps/sin(beta/2) or
-// 3 ulps/cos(beta/2): such a cell is too thin for six digits when either is
-// below 5e-8, beta within 6e-6 degrees of 0 or 180.
-constexpr double monoclinic_oblique = 1e-4;  // sin²beta below which the frame is used
-struct Vector {
-  double x, y, z;
-};
-double dot(Vector p, Vector q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
-struct HalfAngle {
-  double sh, ch;  // sin(beta/2) and |cos(beta/2)|
-  bool holds() const { return std::fmin(sh, ch) >= 5e-8; }
-};
-HalfAngle half_angle(double beta) { return {std::sin(0.5 * beta), std::fabs(std::cos(0.5 * beta))}; }
-// The reciprocal-lattice vector of (h k l): 1/d² = (h/a + l/c)²/(4cos²(beta/2))
-// + (h/a - l/c)²/(4sin²(beta/2)) + k²/b².
-Vector reciprocal(HalfAngle f, double a, double b, double c, double h, double k, double l) {
-  return {(h / a + l / c) / (2 * f.ch), (h / a - l / c) / (2 * f.sh), k / b};
-}
-// The lattice vector [u v w].
-Vector direct(HalfAngle f, double a, double b, double c, double u, double v, double w) {
-  return {(u * a + w * c) * f.ch, (w * c - u * a) * f.sh, v * b};
 }
 
 // The rhombohedral 1/d² with alpha below about a tenth of a degree, where the
