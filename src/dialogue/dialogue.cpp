@@ -1,14 +1,13 @@
 #include "dialogue.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include "lattice.hpp"
+#include "number.hpp"
 #include "reader.hpp"
 
 namespace xtalcalc {
@@ -26,29 +25,6 @@ constexpr double right_angle = 1.570796;
 constexpr double hexagonal_gamma = 2.094395;
 double radians(double deg) { return (deg * 3.141593) / 180; }
 double degrees(double rad) { return (180 * rad) / 3.141592654; }
-
-// A computed value as the stream writes a double, but for what libraries
-// write differently: NaN is always "nan" (not "-nan"), infinity "inf".
-struct Value {
-  double x;
-};
-// Written with std::to_chars, which gives the characters of the stream's
-// default notation, six significant digits in general form (the same for
-// three million doubles of every magnitude, with libstdc++, libc++ and
-// mingw-w64), for a fraction of the stream's cost.
-std::ostream& operator<<(std::ostream& out, Value v) {
-  if (std::isnan(v.x)) return out << "nan";
-  if (std::isinf(v.x)) return out << (v.x < 0 ? "-inf" : "inf");
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v.x, std::chars_format::general, 6).ptr;
-  return out.write(text, end - text);
-}
-
-std::string text(double x) {
-  std::ostringstream s;
-  s << Value{x};
-  return s.str();
-}
 
 // A question: its prompt, and its name in a diagnostic.
 struct Question {

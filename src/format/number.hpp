@@ -1,0 +1,31 @@
+// How every computed number is written, by the dialogue, the command line and
+// the lists alike: as the stream writes a double by default, six significant
+// digits in general notation, but NaN always as "nan" (not "-nan") and
+// infinity as "inf".
+#ifndef XTALCALC_FORMAT_NUMBER_HPP_
+#define XTALCALC_FORMAT_NUMBER_HPP_
+
+#include <ostream>
+#include <string>
+
+namespace xtalcalc {
+
+// The longest text that write_number writes: "-2.22507e-308" and the like.
+constexpr int number_room = 32;
+
+// Writes x at `to`, which has room for number_room characters, and returns
+// the end of what it wrote.
+char* write_number(char* to, double x);
+
+// A computed value, for a stream: out << Value{x}.
+struct Value {
+  double x;
+};
+std::ostream& operator<<(std::ostream& out, Value v);
+
+// The same as a string.
+std::string text(double x);
+
+}  // namespace xtalcalc
+
+#endif
