@@ -3,6 +3,7 @@
 // The options --help and --version, which run no dialogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -39,6 +40,7 @@ const Ending endings[] = {
     {"no line end after the last answer", "1 4 1 1 1 0", 0, ""},
     {"lines after the line of the last answer are not read", "1 4 1 1 1 0\nEXTRA\n", 0, ""},
     {"a crystal system answer of 12.5 is the cubic cell with a = 2.5", "12.5 1 1 1 0\n", 0, ""},
+    {"an index glued to a negative one: 1-1 is 1 and then -1, no real", "1 4 1 1-1 0\n", 0, ""},
     // 2: the answers could not be read. The text that could not be read is
     // quoted, and where it followed the answer before with no blank, the
     // diagnostic leads with that answer, where the typing went wrong.
@@ -67,13 +69,19 @@ const Ending endings[] = {
     {"the suggestion stops at the digits", "2 4,5,6 6 1 1 0 0\n", 2,
      "the answer to 'a', '4,5,6', is read as '4': the rest, ',5,6', taken as the answer to 'c', is not a number "
      "(a decimal comma? type 4.5)"},
-    {"a comma after a real with a point already is no decimal comma", "1 2.5,3 1 1 1 0\n", 2,
+    {"a comma after a real with a point already is no decimal comma, but may part two answers", "1 2.5,3 1 1 1 0\n",
+     2,
      "the answer to 'a', '2.5,3', is read as '2.5': the rest, ',3', taken as the answer to the calculation menu, "
-     "is not an integer"},
+     "is not an integer (commas between the answers? type blanks: 2.5 3)"},
     {"a comma and no digits is no decimal comma", "2 4,x 6 1 1 0 0\n", 2,
      "the answer to 'a', '4,x', is read as '4': the rest, ',x', taken as the answer to 'c', is not a number"},
-    {"1,0,4 typed at h: no decimal comma for an integer", "4 4.989 17.062 1 1,0,4\n", 2,
-     "the answer to 'h', '1,0,4', is read as '1': the rest, ',0,4', taken as the answer to 'k', is not an integer"},
+    {"1,0,4 typed at h: commas between indices, no decimal comma", "4 4.989 17.062 1 1,0,4\n", 2,
+     "the answer to 'h', '1,0,4', is read as '1': the rest, ',0,4', taken as the answer to 'k', is not an integer "
+     "(commas between the answers? type blanks: 1 0 4)"},
+    {"commas with something between them that is no number part no answers", "1 4 1 1,x,0\n", 2,
+     "the answer to 'h', '1,x,0', is read as '1': the rest, ',x,0', taken as the answer to 'k', is not an integer"},
+    {"nor do two commas with nothing between them", "1 4 1 1,,0\n", 2,
+     "the answer to 'h', '1,,0', is read as '1': the rest, ',,0', taken as the answer to 'k', is not an integer"},
     {"abc at the crystal-system menu: the system is one character", "abc\n", 2,
      "the answer to the crystal-system menu, 'abc', is read as 'a': the rest, 'bc', taken as the answer to the "
      "calculation menu, is not an integer (the crystal system is one character)"},
@@ -85,29 +93,56 @@ const Ending endings[] = {
     {"an edge beyond a double", "1 1e999 1 1 1 0\n", 2, "the answer to 'a', '1e999', is out of range"},
     {"the word inf for an edge (the library decides whether it is a number)", "1 inf 1 1 1 0\n", 2,
      libcxx ? "the answer to 'a', 'inf', is not a finite number" : "the answer to 'a', 'inf', is not a number"},
-    {"four Miller-Bravais indices: one left over", "4 4.989 17.062 1 1 0 -1 2\n", 2,
+    // Four indices for three leave answers over, always on the line of the
+    // last (typed one a line, the fourth is never read): in a hexagonal cell
+    // with i = -(h + k), or T = -(U + V), that is the likely cause.
+    {"four Miller-Bravais indices", "4 4.989 17.062 1 1 0 -1 2\n", 2,
+     "answers left over on the line of 'l': '2' (four Miller-Bravais indices h k i l? leave out i = -(h + k): "
+     "type 1 0 2)"},
+    {"four indices of the basal plane: the leftover, not the 0 0 0 it leaves, is told", "4 3 5 1 0 0 0 1\n", 2,
+     "answers left over on the line of 'l': '1' (four Miller-Bravais indices h k i l? leave out i = -(h + k): "
+     "type 0 0 1)"},
+    {"two planes with four indices each", "4 3 5 2 1 0 -1 2 -1 2 -1 0\n", 2,
+     "answers left over on the line of 'l2': '-1 0' (four Miller-Bravais indices h k i l? leave out "
+     "i = -(h + k): type 1 0 2 and -1 2 0)"},
+    {"two directions with four indices each, the second the c axis: the leftover, not the 0 0 0, is told",
+     "4 3 5 3 2 -1 -1 0 0 0 0 1\n", 2,
+     "answers left over on the line of 'w2': '0 1' (four-index directions U V T W? type U-T V-T W: 3 0 0 and "
+     "0 0 1)"},
+    {"four indices whose third is not -(h + k): no Miller-Bravais indices", "4 4.989 17.062 1 1 0 1 2\n", 2,
+     "answers left over on the line of 'l': '2'"},
+    {"two planes, the second one with a third index not -(h + k)", "4 3 5 2 1 0 -1 2 -1 2 1 0\n", 2,
+     "answers left over on the line of 'l2': '1 0'"},
+    {"two left over after one plane: not four indices", "4 4.989 17.062 1 1 0 -1 2 3\n", 2,
+     "answers left over on the line of 'l': '2 3'"},
+    {"a fourth that is no integer: not four indices", "4 4.989 17.062 1 1 0 -1 2x\n", 2,
+     "answers left over on the line of 'l': '2x'"},
+    {"four indices in a cubic cell: no Miller-Bravais indices", "1 4 1 1 0 -1 2\n", 2,
      "answers left over on the line of 'l': '2'"},
     {"a word left over", "4 4.989 17.062 1 1 0 4 EXTRA\n", 2, "answers left over on the line of 'l': 'EXTRA'"},
     {"left over after the second plane", "1 4 2 1 0 0 1 1 0 0\n", 2, "answers left over on the line of 'l2': '0'"},
-    {"left over after a choice off the menu: 2 before 1", "1 4 4 x\n", 2,
-     "answers left over on the line of the calculation menu: 'x'"},
-    {"left over after the rhombohedral refusal: 2 before 1", "5 4 60 2 1 0 0\n", 2,
-     "answers left over on the line of the calculation menu: '1 0 0'"},
-    {"input ends after an unknown system: 2 before 1", "8 1 1 1\n", 2, "the answer to 'l' is missing: the input ended"},
+    {"left over after a result that could not be had: the leftover came first",
+     "6 1 1 1.00000000000182 1e-10 1 3 0 3 5\n", 2, "answers left over on the line of 'l': '5'"},
     // libstdc++ ends an integer at the first character that cannot continue it;
     // libc++ takes the digits and letters that follow and fails where they
     // make no literal.
     {"08 is 0 and then the answer 8, so the last answer is left over", "1 4 1 08 1 0\n", 2,
      libcxx ? "the answer to 'h', '08', is not an integer" : "answers left over on the line of 'l': '0'"},
-    {"a fraction for an index: the rest is the next answer", "1 4 1 1.5 1 0\n", 2,
-     "the answer to 'h', '1.5', is read as '1': the rest, '.5', taken as the answer to 'k', is not an integer"},
-    {"a fraction for an index, the rest left over", "1 4 1 1 1 0.5\n", 2, "answers left over on the line of 'l': '.5'"},
+    {"a fraction for an index", "1 4 1 1.5 1 0\n", 2, "the answer to 'h', '1.5', is not an integer"},
+    {"a fraction for the last index", "1 4 1 1 1 0.5\n", 2, "the answer to 'l', '0.5', is not an integer"},
+    {"an exponent for an index", "1 4 1 1e1 1 0\n", 2, "the answer to 'h', '1e1', is not an integer"},
+    {"an exponent with a capital E", "1 4 1 1 1E1 0\n", 2, "the answer to 'k', '1E1', is not an integer"},
+    {"a real glued to the crystal system: the system's note", "81.5 1 1 0\n", 2,
+     "the answer to the crystal-system menu, '81.5', is read as '8': the rest, '1.5', taken as the answer to the "
+     "calculation menu, is not an integer (the crystal system is one character)"},
     // 1: read, but no result.
     {"a crystal system off the menu", "8 1 1 1 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
     {"the crystal system 0, just below the menu", "0 1 1 1 0\n", 1, "the crystal system '0' is not one of 1 to 7"},
     {"a letter for the crystal system", "x 1 1 1 0\n", 1, "the crystal system 'x' is not one of 1 to 7"},
-    {"a choice off the menu", "1 4 4\n", 1, "the calculation 4 is not one of 1, 2 or 3"},
-    {"a negative choice", "1 4 -1\n", 1, "the calculation -1 is not one of 1, 2 or 3"},
+    {"a choice beyond the menu may be one more cell parameter", "1 4 4\n", 1,
+     "the calculation 4 is not one of 1, 2 or 3 (one cell parameter too many? a cubic cell asks for 'a' only)"},
+    {"a negative choice is none", "1 4 -1\n", 1, "the calculation -1 is not one of 1, 2 or 3"},
+    {"nor is 0", "1 4 0\n", 1, "the calculation 0 is not one of 1, 2 or 3"},
     {"planes of a rhombohedral cell", "5 4 60 2\n", 1, refusal_problem},
     {"zone axes of a rhombohedral cell", "5 4 60 3\n", 1, refusal_problem},
     {"a zero edge", "1 0 1 1 1 0\n", 1, "the edge 'a' = 0 is not positive"},
@@ -138,7 +173,7 @@ const Ending endings[] = {
     {"planes along the thin direction of a triclinic cell 1e-5 degrees from flat (unguarded: 0.990998, "
      "for 0.989949)", "7 5 6 7 90 90 0.00001 1 5 6 1\n", 1,
      "the cell is too thin for the d spacing of these planes to be computed to six digits"},
-    {"the first problem of a kind is the one told", "8 1 0 0 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
+    {"the first problem is the one told", "8 1 0 0 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
     // What a user typed is shown on one line, printable.
     {"a control character as the crystal system", "\x01 1 1 1 0\n", 1, "the crystal system '\\x01' is not one of 1 to 7"},
     {"bytes left over", "1 4 1 1 1 0 \xc3\xa9\x07\r\n", 2, "answers left over on the line of 'l': '\\xC3\\xA9\\x07'"},
@@ -164,6 +199,63 @@ TEST(ExitStatus, EveryKindOfEnding) {
       EXPECT_EQ(run.out, with_nan_result(run.out)) << t.why;
     }
   }
+}
+
+// The first mistake in the course of the run is the one told, and decides the
+// status: what it makes of the answers after it, even answers that cannot be
+// read, is no mistake of its own. The line and the status are the same
+// whether the answers are typed all on one line or one a line.
+TEST(ExitStatus, TheFirstMistakeIsTold) {
+  const struct {
+    const char* why;
+    std::string answers;  // parted by blanks
+    int status;
+    std::string problem;
+  } cases[] = {
+      {"a system off the menu: the answers after it go to the calculation menu and on", "8 4 1 1 1 0", 1,
+       "the crystal system '8' is not one of 1 to 7"},
+      {"a letter for the system", "c 4 1 1 1 0", 1, "the crystal system 'c' is not one of 1 to 7"},
+      {"b typed for a hexagonal cell: c at the calculation menu, a real", "4 4.9134 4.9134 5.4052 1 1 0 1", 2,
+       "the answer to the calculation menu, '5.4052', is not an integer (one cell parameter too many? a hexagonal "
+       "cell asks for 'a' and 'c' only)"},
+      {"six parameters for a monoclinic cell", "6 6.2845 15.2079 5.6776 90 114.08 90 1 0 2 0", 2,
+       "the answer to the calculation menu, '114.08', is not an integer (one cell parameter too many? a monoclinic "
+       "cell asks for 'a', 'b', 'c' and 'beta' only)"},
+      {"a, b and c for a rhombohedral cell: c at the menu, an integer beyond it", "5 5 5 5 50 50 50 1 1 0 0", 1,
+       "the calculation 5 is not one of 1, 2 or 3 (one cell parameter too many? a rhombohedral cell asks for 'a' "
+       "and 'alpha' only)"},
+      {"a real at the menu after a cubic cell", "1 4 4.5 1 1 0", 2,
+       "the answer to the calculation menu, '4.5', is not an integer (one cell parameter too many? a cubic cell "
+       "asks for 'a' only)"},
+      {"and after a triclinic one", "7 3 4 5 80 95 100 90.5 1 1 1 0", 2,
+       "the answer to the calculation menu, '90.5', is not an integer (one cell parameter too many? a triclinic "
+       "cell asks for 'a', 'b', 'c', 'alpha', 'beta' and 'gamma' only)"},
+      {"the rhombohedral refusal, with the indices it does not ask for after it", "5 5 50 2 1 0 0 0 1 0", 1,
+       refusal_problem},
+      {"a choice below the menu, then more answers", "1 4 0 x", 1, "the calculation 0 is not one of 1, 2 or 3"},
+      {"the input ends after a mistake", "8 1 1 1", 1, "the crystal system '8' is not one of 1 to 7"},
+      {"an answer that cannot be read after a mistake", "1 0 1 x 1 0", 1, "the edge 'a' = 0 is not positive"},
+      {"the indices 0 0 0, then one more", "1 4 1 0 0 0 5", 1, "the indices 'h', 'k', 'l' are 0 0 0"},
+      {"a decimal comma in an edge that would be 0: the comma is where the typing went wrong", "2 0,5 7 1 1 1 0", 2,
+       "the answer to 'a', '0,5', is read as '0': the rest, ',5', taken as the answer to 'c', is not a number "
+       "(a decimal comma? type 0.5)"},
+      {"a decimal comma in the last angle of angles that admit no cell", "7 3 4 5 10 170 10,5 1 1 1 0", 2,
+       "the answer to 'gamma', '10,5', is read as '10': the rest, ',5', taken as the answer to the calculation menu, "
+       "is not an integer (a decimal comma? type 10.5)"},
+      {"commas between indices", "1 4 1 1,1,0", 2,
+       "the answer to 'h', '1,1,0', is read as '1': the rest, ',1,0', taken as the answer to 'k', is not an integer "
+       "(commas between the answers? type blanks: 1 1 0)"},
+  };
+  for (const auto& t : cases)
+    for (const char between : {' ', '\n'}) {
+      std::string answers = t.answers + "\n";
+      std::replace(answers.begin(), answers.end(), ' ', between);
+      const std::string why = std::string(t.why) + (between == ' ' ? ", on one line" : ", one a line");
+      const Outcome run = run_xtalcalc(answers);
+      EXPECT_EQ(run.status, t.status) << why << ": " << run.err;
+      EXPECT_EQ(run.err, "xtalcalc: " + t.problem + "\n") << why;
+      EXPECT_EQ(run.out, with_nan_result(run.out)) << why;
+    }
 }
 
 // Where the C library has a UTF-8 locale that LC_ALL can give the program:
@@ -278,23 +370,28 @@ TEST(LineStart, DiagnosticNeverJoinsTheEcho) {
 }
 
 #ifndef _WIN32
-// Output that cannot be written is a failure, with the system's reason.
-TEST(WriteErrors, LostOutputIsStatusTwo) {
+// Output that cannot be written is a failure, with the system's reason, for
+// the dialogue, whatever mistake its answers hold, and for the options.
+void expect_lost_output(Output output, int error) {
+  const std::string problem = "xtalcalc: cannot write the output: " + std::generic_category().message(error) + "\n";
   const struct {
-    Output output;
-    int error;
-  } lost[] = {{Output::device_full, ENOSPC}, {Output::closed, EBADF}};
-  for (const auto& t : lost) {
-    if (t.output == Output::device_full && access("/dev/full", W_OK) != 0) continue;
-    const std::string problem = "xtalcalc: cannot write the output: " + std::generic_category().message(t.error) + "\n";
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
-      const Outcome run = run_xtalcalc("1 4 1 1 1 0\n", args, t.output);
-      const std::string why = std::strerror(t.error) + (args.empty() ? std::string() : " " + args[0]);
-      EXPECT_EQ(run.status, 2) << why;
-      EXPECT_EQ(run.err, problem) << why;
-    }
+    std::string answers;
+    std::vector<std::string> args;
+  } runs[] = {{"1 4 1 1 1 0\n", {}}, {"8 4\n", {}}, {"", {"--help"}}, {"", {"--version"}}};
+  for (const auto& t : runs) {
+    const Outcome run = run_xtalcalc(t.answers, t.args, output);
+    const std::string why = std::strerror(error) + (t.args.empty() ? ", answers " + t.answers : " " + t.args[0]);
+    EXPECT_EQ(run.status, 2) << why;
+    EXPECT_EQ(run.err, problem) << why;
   }
 }
+
+TEST(WriteErrors, FullDeviceIsStatusTwo) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full to write to here";
+  expect_lost_output(Output::device_full, ENOSPC);
+}
+
+TEST(WriteErrors, ClosedOutputIsStatusTwo) { expect_lost_output(Output::closed, EBADF); }
 
 // At a terminal, input ends where Ctrl-D is typed at the start of a line, or
 // right after another Ctrl-D that sent a partial line; nothing is read after
@@ -322,25 +419,34 @@ TEST(Terminal, EndOfInputEndsTheRunAtOnce) {
 }
 
 // Output that fails partway through the run, at a limit on the size of the
-// file it goes to: each flush, before each answer and at the end, is checked.
+// file it goes to: each flush, before each answer and at the end, is checked,
+// and a lost write is told over a mistake in the answers before it.
 TEST(WriteErrors, FailurePartwayThroughTheRun) {
   const std::string answers = "1 4 1 1 1 0\n", full = run_xtalcalc(answers).out;
-  const std::string problem = "xtalcalc: cannot write the output: " + std::generic_category().message(EFBIG) + "\n";
+  const std::string zero_edge = "1 0 1 1 1 0\n", zero_full = run_xtalcalc(zero_edge).out;
+  const std::string lost = "xtalcalc: cannot write the output: " + std::generic_category().message(EFBIG) + "\n";
   const struct {
     const char* why;
+    const std::string& answers;
+    const std::string& full;
     std::size_t limit;
     int status;
+    std::string problem;
   } cases[] = {
-      {"the banner written, the flush before the first answer fails", head.find("Is the material"), 2},
-      {"the flush before the last answer fails", full.rfind("\nl:"), 2},
-      {"only the flush at the end fails", full.size() - 1, 2},
-      {"the whole output just fits", full.size(), 0},
+      {"the banner written, the flush before the first answer fails", answers, full, head.find("Is the material"), 2,
+       lost},
+      {"the flush before the last answer fails", answers, full, full.rfind("\nl:"), 2, lost},
+      {"only the flush at the end fails", answers, full, full.size() - 1, 2, lost},
+      {"the whole output just fits", answers, full, full.size(), 0, ""},
+      {"an edge of 0, then only the flush at the end fails", zero_edge, zero_full, zero_full.size() - 1, 2, lost},
+      {"an edge of 0, and the whole output fits", zero_edge, zero_full, zero_full.size(), 1,
+       "xtalcalc: the edge 'a' = 0 is not positive\n"},
   };
   for (const auto& t : cases) {
-    const Outcome run = run_with_file_limit(answers, t.limit);
+    const Outcome run = run_with_file_limit(t.answers, t.limit);
     EXPECT_EQ(run.status, t.status) << t.why;
-    EXPECT_EQ(run.err, t.status == 0 ? "" : problem) << t.why;
-    EXPECT_EQ(run.out, full.substr(0, t.limit)) << t.why;
+    EXPECT_EQ(run.err, t.problem) << t.why;
+    EXPECT_EQ(run.out, t.full.substr(0, t.limit)) << t.why;
   }
 }
 #endif

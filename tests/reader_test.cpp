@@ -34,7 +34,7 @@ Reading read_all(const std::string& input, const std::string& kinds) {
     if (kinds[i] == 'i') read << reader.read<std::int16_t>(names[i]) << ' ';
     if (kinds[i] == 'r') read << reader.read<double>(names[i]) << ' ';
   }
-  reader.check_line_end();
+  if (const std::string left = reader.rest_of_line(); !left.empty()) reader.left_over(left, "", reader.asked() + 1);
   return {read.str(), std::string(std::istreambuf_iterator<char>(in), {}), outcome.status, outcome.problem};
 }
 
@@ -48,8 +48,10 @@ TEST(Reader, AnswersAndWhatTheyLeave) {
        {"1 4.5 8 16 ", "\nnext\n", 0, ""}},
       {"the code is one character, the rest of its item the next answer", "12.5 3\n", "cri", {"1 2.5 3 ", "\n", 0, ""}},
       {"blanks of every kind between answers and after the last", " \t1\v2\f3 \r\n4", "iii", {"1 2 3 ", "\n4", 0, ""}},
-      {"an integer ends where a literal cannot go on: the rest is left over", "7 0.5\nx\n", "ii",
-       {"7 0 ", "\nx\n", 2, "answers left over on the line of 'q2': '.5'"}},
+      {"an integer ends where a literal cannot go on: the rest is left over", "7 1-\nx\n", "ii",
+       {"7 1 ", "\nx\n", 2, "answers left over on the line of 'q2': '-'"}},
+      {"a real for an integer reads as the integer before its point, and reading stops", "1.5 2\n", "ii",
+       {"1 0 ", " 2\n", 2, "the answer to 'q1', '1.5', is not an integer"}},
       {"the input ends: that answer and every later one read 0", "1 2", "iii",
        {"1 2 0 ", "", 2, "the answer to 'q3' is missing: the input ended"}},
       {"not a number: reading stops there, and nothing more is read", "1 x 3\n4\n", "irr",
@@ -115,7 +117,7 @@ TEST(Reader, NothingReadAfterTheEnd) {
       else
         reader.read<double>("'q'");
     }
-    reader.check_line_end();
+    reader.rest_of_line();
     EXPECT_EQ(terminal.reads_after_end, 0) << c.why;
   }
 }

@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "lattice.hpp"
 #include "number.hpp"
@@ -48,29 +51,34 @@ struct Run {
 
 // Writes the prompt and reads the answer: a char for the crystal system
 // code, an i16 for the choice and the indices, a double for the cell
-// parameters (Reader::read says what cannot be read).
+// parameters (Reader::read says what cannot be read, and `real_note` why a
+// real may have been typed for an integer).
 template <class T>
-T ask(Run& run, const Question& q) {
+T ask(Run& run, const Question& q, const std::string& real_note = "") {
   run.out << q.prompt;
   flush(run.out, run.outcome);
-  return run.reader.read<T>(q.name);
+  return run.reader.read<T>(q.name, real_note);
 }
+
+// Answers that were read but give no result, told as about the last answer.
+void mistake(Run& run, std::string what) { run.outcome.fail(1, std::move(what), run.reader.asked()); }
 
 // The value that a result line shows: the result of a run that has gone well,
 // and nan for one that has not, so that a failed run never shows a number.
-// The line of the last answer is checked first: it is part of going well.
 // The calculations give NaN for a cell that they cannot compute to six
 // digits, which the checks of the cell leave only to a thin cell, and no
-// result of six digits lies below the normal doubles.
+// result of six digits lies below the normal doubles. A result is judged
+// after the answers, and after what is left on the line of the last one.
 double shown(Run& run, double x, const char* what) {
-  run.reader.check_line_end();
+  std::string problem;
   if (std::isnan(x))
-    run.outcome.fail(1, std::string("the cell is too thin for ") + what + " to be computed to six digits");
+    problem = std::string("the cell is too thin for ") + what + " to be computed to six digits";
   else if (std::isinf(x))
-    run.outcome.fail(1, std::string(what) + " is not a finite number");
+    problem = std::string(what) + " is not a finite number";
   else if (std::fabs(x) < std::numeric_limits<double>::min() && (x != 0 || what == spacing_result))
-    run.outcome.fail(1, std::string(what) + ", " + text(x) + ", lies below the normal doubles (2.22507e-308 and up), "
-                            "where digits are lost");
+    problem = std::string(what) + ", " + text(x) + ", lies below the normal doubles (2.22507e-308 and up), "
+              "where digits are lost";
+  if (!problem.empty()) run.outcome.fail(1, problem, run.reader.asked() + 1);
   return run.outcome.status == 0 ? x : nan;
 }
 
@@ -85,22 +93,25 @@ constexpr Question ask_alpha = {"\nInput value for 'alpha' in degrees:", "'alpha
 constexpr Question ask_beta = {"\nInput value for 'beta' in degrees:", "'beta'"};
 constexpr Question ask_gamma = {"\nInput value for 'gamma' in degrees:", "'gamma'"};
 // Asks for the parameters that the crystal system leaves free, each angle in
-// degrees and converted as soon as it is read, then sets the implied ones.
-// An unknown system asks for nothing and leaves the cell at zero. Edges must
-// be positive, angles between 0 and 180 degrees (a rhombohedral one below
-// 120), and the angles must admit a cell.
-Cell enter_cell(Run& run, char system) {
+// degrees and converted as soon as it is read, then sets the implied ones;
+// `asked` gets the names of those asked for. An unknown system asks for
+// nothing and leaves the cell at zero. Edges must be positive, angles between
+// 0 and 180 degrees (a rhombohedral one below 120), and the angles must admit
+// a cell.
+Cell enter_cell(Run& run, char system, std::vector<const char*>& asked) {
   auto length = [&](const Question& q) {
     const double x = ask<double>(run, q);
-    if (!(x > 0)) run.outcome.fail(1, std::string("the edge ") + q.name + " = " + text(x) + " is not positive");
+    asked.push_back(q.name);
+    if (!(x > 0)) mistake(run, std::string("the edge ") + q.name + " = " + text(x) + " is not positive");
     return x;
   };
   const double widest = system == '5' ? 120 : 180;
   auto angle = [&](const Question& q) {
     const double x = ask<double>(run, q);
+    asked.push_back(q.name);
     if (!(x > 0 && x < widest))
-      run.outcome.fail(1, std::string("the angle ") + q.name + " = " + text(x) + " degrees is not between 0 and " +
-                              text(widest) + (system == '5' ? ", as a rhombohedral cell needs" : ""));
+      mistake(run, std::string("the angle ") + q.name + " = " + text(x) + " degrees is not between 0 and " +
+                       text(widest) + (system == '5' ? ", as a rhombohedral cell needs" : ""));
     return radians(x);
   };
 
@@ -152,25 +163,75 @@ Cell enter_cell(Run& run, char system) {
       break;
   }
   if (!lattice::edges_comparable(cell.a, cell.b, cell.c, system))
-    run.outcome.fail(1, "the edges " + text(cell.a) + ", " + text(cell.b) + " and " + text(cell.c) +
-                            " lie more than a factor of 1e50 apart, too far for the formulas");
+    mistake(run, "the edges " + text(cell.a) + ", " + text(cell.b) + " and " + text(cell.c) +
+                     " lie more than a factor of 1e50 apart, too far for the formulas");
   if (!lattice::cell_exists(cell.alpha, cell.beta, cell.gamma, system))
-    run.outcome.fail(1, system == '5' ? "the angle 'alpha' admits no rhombohedral cell"
-                                      : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
+    mistake(run, system == '5' ? "the angle 'alpha' admits no rhombohedral cell"
+                               : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
   return cell;
+}
+
+// The note for an answer at the calculation menu that may be one more cell
+// parameter: a real, or a number beyond the menu. It names the parameters
+// `asked` of the system.
+std::string one_too_many(char system, const std::vector<const char*>& asked) {
+  const char* const names[] = {"cubic", "tetragonal", "orthorhombic", "hexagonal", "rhombohedral", "monoclinic",
+                               "triclinic"};
+  std::string note = std::string(" (one cell parameter too many? a ") + names[system - '1'] + " cell asks for ";
+  for (std::size_t i = 0; i < asked.size(); ++i)
+    note += (i == 0 ? "" : i + 1 < asked.size() ? ", " : " and ") + std::string(asked[i]);
+  return note + " only)";
 }
 
 // Reads an index triple; the triple 0 0 0 names no plane and no direction.
 void ask_triple(Run& run, const Question (&questions)[3], i16 (&triple)[3]) {
   for (int i = 0; i < 3; ++i) triple[i] = ask<i16>(run, questions[i]);
   if (triple[0] == 0 && triple[1] == 0 && triple[2] == 0)
-    run.outcome.fail(1, std::string("the indices ") + questions[0].name + ", " + questions[1].name + ", " +
-                            questions[2].name + " are 0 0 0");
+    mistake(run, std::string("the indices ") + questions[0].name + ", " + questions[1].name + ", " +
+                     questions[2].name + " are 0 0 0");
+}
+
+// The note for answers left over after the indices of a hexagonal cell,
+// where each triple was typed as four Miller-Bravais indices: h k i l for a
+// plane, i = -(h + k), entered as h k l; U V T W for a direction,
+// T = -(U + V), entered as U-T V-T W. Empty where they are not such.
+std::string four_indices(std::vector<long> typed, const std::string& left, bool directions) {
+  const std::size_t four = typed.size() / 3 * 4;
+  std::istringstream items(left);
+  for (std::string item; items >> item;) {
+    char* end = nullptr;
+    const long x = std::strtol(item.c_str(), &end, 10);
+    if (*end != '\0' || x < INT16_MIN || x > INT16_MAX) return "";
+    typed.push_back(x);
+  }
+  if (typed.size() != four) return "";
+  std::string entered;
+  for (std::size_t at = 0; at < four; at += 4) {
+    const long* q = &typed[at];
+    if (q[2] != -(q[0] + q[1])) return "";
+    const long shift = directions ? q[2] : 0;
+    entered += (at == 0 ? "" : " and ") + std::to_string(q[0] - shift) + " " + std::to_string(q[1] - shift) + " " +
+               std::to_string(q[3]);
+  }
+  return directions ? " (four-index directions U V T W? type U-T V-T W: " + entered + ")"
+                    : " (four Miller-Bravais indices h k i l? leave out i = -(h + k): type " + entered + ")";
+}
+
+// The indices are the last answers: nothing may be left on their line, or
+// the answers go on past them. Typed with four indices for three, they went
+// wrong at the third, which took i or T.
+void check_line_end(Run& run, char system, const std::vector<long>& indices, bool directions) {
+  const std::string left = run.reader.rest_of_line();
+  if (left.empty()) return;
+  const std::string note = system == '4' ? four_indices(indices, left, directions) : "";
+  const int last = run.reader.asked();
+  run.reader.left_over(left, note, note.empty() ? last + 1 : last - int(indices.size()) + 3);
 }
 
 // The texts of the two angle dialogues, which otherwise run the same course.
 struct PairTexts {
   const char* result;
+  bool directions;
   const char* heading1;
   Question first[3];
   const char* heading2;
@@ -178,11 +239,11 @@ struct PairTexts {
 };
 
 constexpr PairTexts plane_pair = {
-    "the angle between these planes",
+    "the angle between these planes", false,
     "\nInput h, k, l of plane 1.", {{"\nh1:", "'h1'"}, {"\nk1:", "'k1'"}, {"\nl1:", "'l1'"}},
     "\nInput h, k, l of plane 2.", {{"\nh2:", "'h2'"}, {"\nk2:", "'k2'"}, {"\nl2:", "'l2'"}}};
 constexpr PairTexts zone_pair = {
-    "the angle between these zone axes",
+    "the angle between these zone axes", true,
     "\nInput u, v, w of zone 1.", {{"\nu1:", "'u1'"}, {"\nv1:", "'v1'"}, {"\nw1:", "'w1'"}},
     "\nInput u, v, w of plane 2.", {{"\nu2:", "'u2'"}, {"\nv2:", "'v2'"}, {"\nw2:", "'w2'"}}};
 
@@ -195,9 +256,8 @@ void angle_pair(Run& run, const Cell& cell, char system, const PairTexts& texts,
   if (system == '5') {
     run.out << " Please convert to hexagonal indices and use "
             << "the hexagonal system\n for this calculation.\n";
-    run.reader.check_line_end();
-    run.outcome.fail(1, "the rhombohedral system has no angle formulas: enter the crystal on hexagonal axes "
-                        "(system 4), or as triclinic (system 7) with a = b = c and alpha = beta = gamma");
+    mistake(run, "the rhombohedral system has no angle formulas: enter the crystal on hexagonal axes "
+                 "(system 4), or as triclinic (system 7) with a = b = c and alpha = beta = gamma");
     return;
   }
   i16 first[3], second[3];
@@ -205,6 +265,7 @@ void angle_pair(Run& run, const Cell& cell, char system, const PairTexts& texts,
   ask_triple(run, texts.first, first);
   run.out << texts.heading2;
   ask_triple(run, texts.second, second);
+  check_line_end(run, system, {first[0], first[1], first[2], second[0], second[1], second[2]}, texts.directions);
 
   const double angle = shown(run, angle_between(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
                                                 first[0], first[1], first[2],
@@ -238,22 +299,25 @@ Outcome run_dialogue(std::istream& in, std::ostream& out) {
       << "\t(6) Monoclinic\n"
       << "\t(7) Triclinic";
   const char system = ask<char>(run, system_menu);
-  if (system < '1' || system > '7')
-    run.outcome.fail(1, "the crystal system " + quoted(std::string(1, system)) + " is not one of 1 to 7");
+  const bool known = system >= '1' && system <= '7';
+  if (!known) mistake(run, "the crystal system " + quoted(std::string(1, system)) + " is not one of 1 to 7");
 
-  const Cell cell = enter_cell(run, system);
+  std::vector<const char*> asked;
+  const Cell cell = enter_cell(run, system, asked);
+  const std::string too_many = known ? one_too_many(system, asked) : "";
 
   out << "\nDo you want to find:"
       << "\n\t (1) the inter planar spacing, d"
       << "\n\t (2) the angle between planes (h1 k1 l1) \n\t\t and (h2 l2 k2), or"
       << "\n\t (3) the interzonal angle between zones \n\t\t (u1 v1 w1) and"
       << "(u2 v2 w2)";
-  const i16 choice = ask<i16>(run, calculation_menu);
+  const i16 choice = ask<i16>(run, calculation_menu, too_many);
 
   if (choice == 1) {
     out << "\nInput h, k, l of plane.";
     i16 hkl[3];
     ask_triple(run, plane, hkl);
+    check_line_end(run, system, {hkl[0], hkl[1], hkl[2]}, false);
     const double d = shown(run, lattice::spacing(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
                                                  hkl[0], hkl[1], hkl[2], system),
                            spacing_result);
@@ -263,8 +327,8 @@ Outcome run_dialogue(std::istream& in, std::ostream& out) {
   } else if (choice == 3) {
     angle_pair(run, cell, system, zone_pair, lattice::zonal_angle);
   } else {
-    run.reader.check_line_end();
-    run.outcome.fail(1, "the calculation " + std::to_string(choice) + " is not one of 1, 2 or 3");
+    mistake(run, "the calculation " + std::to_string(choice) + " is not one of 1, 2 or 3" +
+                     (choice > 3 ? too_many : ""));
   }
 
   out << "a = " << Value{cell.a} << ", b = " << Value{cell.b} << ", c = " << Value{cell.c}
@@ -278,8 +342,8 @@ void flush(std::ostream& out, Outcome& outcome) {
   errno = 0;
   if (out.flush()) return;
   const int error = errno;
-  outcome.fail(2, "cannot write the output: " +
-                      (error != 0 ? std::generic_category().message(error) : std::string("the stream failed")));
+  outcome.lost("cannot write the output: " +
+                   (error != 0 ? std::generic_category().message(error) : std::string("the stream failed")));
 }
 
 }  // namespace xtalcalc

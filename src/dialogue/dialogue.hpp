@@ -17,10 +17,22 @@ namespace xtalcalc {
 struct Outcome {
   int status = 0;
   std::string problem;
+  int answer = 0;       // the answer that `problem` is about, counted from 1 in the order asked
+  bool written = true;  // false once the output could not be written
 
-  // Keeps the first problem of the gravest kind met: 2 before 1.
-  void fail(int grave, std::string what) {
-    if (grave > status) status = grave, problem = std::move(what);
+  // Keeps the first mistake in the answers: the one about the earliest
+  // answer, and of two about one answer the one that could not be read (2),
+  // for what was read of it is not what was typed. What a mistake makes of
+  // the answers after it is not a mistake of its own.
+  void fail(int grave, std::string what, int about) {
+    if (!written) return;
+    if (status == 0 || about < answer || (about == answer && grave > status))
+      status = grave, problem = std::move(what), answer = about;
+  }
+
+  // Output that could not be written is told whatever came before.
+  void lost(std::string what) {
+    if (written) status = 2, problem = std::move(what), written = false;
   }
 };
 
@@ -29,11 +41,14 @@ struct Outcome {
 // with the echo of the cell. After the first answer that cannot be read the
 // remaining prompts are written without waiting, and every later answer
 // reads 0. A run that does not end with status 0 shows nan as its result.
+// The outcome tells the first mistake, whether the answers come one a line
+// or all on one: only what is left on the line of the last answer depends
+// on that.
 // Integers are read as C literals (010 is 8): the basefield of `in` is unset.
 Outcome run_dialogue(std::istream& in, std::ostream& out);
 
-// Flushes `out`; if it cannot be written, fails `outcome` with status 2 and
-// the system's reason.
+// Flushes `out`; if it cannot be written, `outcome` has lost it, with the
+// system's reason.
 void flush(std::ostream& out, Outcome& outcome);
 
 }  // namespace xtalcalc

@@ -36,7 +36,7 @@ const char* const usage =
     "indices 0 0 0, angles for a rhombohedral cell); 2 when the input could not\n"
     "be read (it ends, an answer is not a number or is out of range, answers are\n"
     "left over on the last line) or the output could not be written. Then the\n"
-    "result shows nan, and one line on standard error says why.\n"
+    "result shows nan, and one line on standard error tells the first mistake.\n"
     "\n"
     "The manual: man xtalcalc\n";
 
@@ -65,10 +65,10 @@ xtalcalc::Outcome option(int argc, char* argv[]) {
   const std::string given = argv[1];
   const bool help = given == "--help" || given == "-h";
   if (!help && given != "--version") {
-    outcome.fail(2, "unknown argument " + xtalcalc::quoted(given) + ": the options are --help (-h) and --version");
+    outcome.fail(2, "unknown argument " + xtalcalc::quoted(given) + ": the options are --help (-h) and --version", 0);
   } else if (argc > 2) {
     outcome.fail(2, "extra argument " + xtalcalc::quoted(argv[2]) + " after " + xtalcalc::quoted(given) +
-                        ": give --help, -h or --version alone");
+                        ": give --help, -h or --version alone", 0);
   } else {
     std::cout << (help ? usage : "xtalcalc " XTALCALC_VERSION "\n");
     xtalcalc::flush(std::cout, outcome);

@@ -97,8 +97,24 @@ std::string pasted(const std::string& text) {
   return "";
 }
 
+// The answers as typed with blanks for the commas between them, where
+// `typed` is numbers separated by commas, as 1,1,0; empty where it is not.
+std::string blanks_for_commas(const std::string& typed) {
+  if (typed.find(',') == std::string::npos) return "";
+  std::string spaced = typed;
+  for (std::size_t start = 0, end; start <= typed.size(); start = end + 1) {
+    end = std::min(typed.find(',', start), typed.size());
+    const std::string number = typed.substr(start, end - start);
+    if (number.find_first_of(digits) == std::string::npos ||
+        number.find_first_not_of("0123456789+-.eE") != std::string::npos)
+      return "";
+    if (end < typed.size()) spaced[end] = ' ';
+  }
+  return spaced;
+}
+
 // "the answer to Q, 'TEXT', WHY": what is wrong with an answer as typed.
-std::string typed_answer(const char* name, const std::string& item, const char* why) {
+std::string typed_answer(const char* name, const std::string& item, const std::string& why) {
   return std::string("the answer to ") + name + ", " + quoted(item) + ", " + why;
 }
 
@@ -125,11 +141,12 @@ std::string Reader::next_item() {
 // Fails the run for an answer that cannot be read, quoting what was typed,
 // and stops the reading. Text that followed the answer before it with no
 // blank between is told as part of that answer, for that is where the typing
-// went wrong.
-void Reader::unreadable(const char* name, const std::string& item, const char* why, bool glued) {
+// went wrong; otherwise `note`, if there is no likelier cause, ends the line.
+void Reader::unreadable(const char* name, const std::string& item, const std::string& why, const std::string& note,
+                        bool glued) {
   const std::string cause = pasted(item);
   if (!glued) {
-    outcome.fail(2, typed_answer(name, item, why) + cause);
+    outcome.fail(2, typed_answer(name, item, why) + (cause.empty() ? note : cause), count);
   } else {
     std::string problem = typed_answer(last, answer + item, "is read as ") + quoted(answer) + ": the rest, " +
                           quoted(item) + ", taken as the answer to " + name + ", " + why;
@@ -138,22 +155,26 @@ void Reader::unreadable(const char* name, const std::string& item, const char* w
     } else if (last_kind == code) {
       problem += " (the crystal system is one character)";
     } else if (last_kind == real && decimal_comma(answer, item)) {
-      problem += " (a decimal comma? type " + answer + "." + item.substr(1, item.find_first_not_of(digits, 1) - 1) + ")";
+      problem +=
+          " (a decimal comma? type " + answer + "." + item.substr(1, item.find_first_not_of(digits, 1) - 1) + ")";
+    } else if (const std::string spaced = blanks_for_commas(answer + item); !spaced.empty()) {
+      problem += " (commas between the answers? type blanks: " + spaced + ")";
     }
-    outcome.fail(2, problem);
+    outcome.fail(2, problem, count - 1);
   }
   reading = false;
 }
 
 template <class T>
-T Reader::read(const char* name) {
+T Reader::read(const char* name, const std::string& real_note) {
   T value{};
+  ++count;
   if (!reading) return value;
   const bool glued = !rest.empty();
   std::string item = glued ? std::move(rest) : next_item();
   rest.clear();
   if (item.empty()) {
-    outcome.fail(2, std::string("the answer to ") + name + " is missing: the input ended");
+    outcome.fail(2, std::string("the answer to ") + name + " is missing: the input ended", count);
     reading = false;
     return value;
   }
@@ -165,11 +186,17 @@ T Reader::read(const char* name) {
     if (!read_number(numbers, in, item, value, used)) {
       const char* why = is_integer ? (value != 0 ? "is out of range (-32768 to 32767)" : "is not an integer")
                                    : (value != 0 ? "is out of range" : "is not a number");
-      unreadable(name, item, why, glued);
+      unreadable(name, item, why, "", glued);
       return value;
     }
-    if constexpr (!is_integer) {
-      if (!std::isfinite(value)) outcome.fail(2, typed_answer(name, item, "is not a finite number"));
+    if constexpr (is_integer) {
+      // An integer followed by a point or an exponent was typed as a real.
+      if (used < item.size() && (item[used] == '.' || item[used] == 'e' || item[used] == 'E')) {
+        unreadable(name, item, "is not an integer", real_note, glued);
+        return value;
+      }
+    } else if (!std::isfinite(value)) {
+      outcome.fail(2, typed_answer(name, item, "is not a finite number"), count);
     }
   }
   if (used < item.size()) {
@@ -181,22 +208,26 @@ T Reader::read(const char* name) {
   return value;
 }
 
-template char Reader::read<char>(const char*);
-template std::int16_t Reader::read<std::int16_t>(const char*);
-template double Reader::read<double>(const char*);
+template char Reader::read<char>(const char*, const std::string&);
+template std::int16_t Reader::read<std::int16_t>(const char*, const std::string&);
+template double Reader::read<double>(const char*, const std::string&);
 
-void Reader::check_line_end() {
-  if (!reading || last == nullptr) return;
+std::string Reader::rest_of_line() {
+  if (!reading || last == nullptr) return "";
   std::string left = std::move(rest);
   std::streambuf& buf = *in.rdbuf();
   if (!ended)
     for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc()) left += traits::to_char_type(c);
   const auto is_blank = [](char c) { return blank(traits::to_int_type(c)); };
   const auto first = std::find_if_not(left.begin(), left.end(), is_blank);
-  if (first != left.end()) {
-    left = std::string(first, std::find_if_not(left.rbegin(), left.rend(), is_blank).base());
-    outcome.fail(2, std::string("answers left over on the line of ") + last + ": " + quoted(left) + pasted(left));
-  }
+  if (first == left.end()) return "";
+  return std::string(first, std::find_if_not(left.rbegin(), left.rend(), is_blank).base());
+}
+
+void Reader::left_over(const std::string& left, const std::string& note, int about) {
+  const std::string cause = pasted(left);
+  outcome.fail(2, std::string("answers left over on the line of ") + last + ": " + quoted(left) +
+                      (cause.empty() ? note : cause), about);
 }
 
 // The C library's locale is set from the environment only to learn its name,

@@ -26,30 +26,43 @@ class Reader {
   // The answer to the question `name`: T is char for the crystal system code,
   // one character; std::int16_t for the choice and the indices; double for
   // the cell parameters. The first answer that cannot be read fails the run
-  // with status 2: the input ended, the answer is not a number of its kind,
-  // or it lies beyond the range of its type (and reads as the nearest value
-  // of the type). Reading then stops: every later answer reads 0 without
-  // waiting. A real that reads as infinite or NaN, as some C++ libraries
-  // read "inf" or "1e999", fails the run too, but reading goes on.
+  // with status 2: the input ended, the answer is not a number of its kind
+  // (a real such as 1.5 or 1e5 is no integer, though the integer before its
+  // point is what it reads as), or it lies beyond the range of its type (and
+  // reads as the nearest value of the type). Reading then stops: every later
+  // answer reads 0 without waiting. A real that reads as infinite or NaN, as
+  // some C++ libraries read "inf" or "1e999", fails the run too, but reading
+  // goes on. `real_note` ends the diagnostic of a real typed for an integer.
   template <class T>
-  T read(const char* name);
+  T read(const char* name, const std::string& real_note = "");
 
-  // What is left on the line of the last answer must be blank. Only that line
-  // is read, which a terminal sends whole with the answer: a user who answers
-  // line by line never waits for this, and later lines are never read.
-  void check_line_end();
+  // How many answers have been asked for: the number of the last one.
+  int asked() const { return count; }
+
+  // What is left on the line of the last answer, blanks aside, which must be
+  // nothing; nothing too once reading has stopped. Only that line is read,
+  // which a terminal sends whole with the answer: a user who answers line by
+  // line never waits for this, and later lines are never read.
+  std::string rest_of_line();
+
+  // Fails the run for the answers `left` on the line of the last answer, as
+  // a mistake about the answer numbered `about`; `note`, unless there is a
+  // likelier cause, ends the line.
+  void left_over(const std::string& left, const std::string& note, int about);
 
  private:
   enum Kind { code, integer, real };
 
   std::string next_item();
-  void unreadable(const char* name, const std::string& item, const char* why, bool glued);
+  void unreadable(const char* name, const std::string& item, const std::string& why, const std::string& note,
+                  bool glued);
 
   std::istream& in;
   Outcome& outcome;
   const std::num_get<char>& numbers;
   bool reading = true;         // until an answer cannot be read
   bool ended = false;          // the input has ended: at a terminal, a read would wait for one more Ctrl-D
+  int count = 0;               // answers asked for
   const char* last = nullptr;  // the name of the question answered last
   Kind last_kind = code;       // and what it asked for
   std::string rest;            // what its answer left of its item
