@@ -152,7 +152,12 @@ const Ending endings[] = {
     {"a rhombohedral angle of 120", "5 4 120 1 1 1 1\n", 1,
      "the angle 'alpha' = 120 degrees is not between 0 and 120, as a rhombohedral cell needs"},
     {"triclinic angles that admit no cell", "7 3 4 5 10 170 10 1 1 1 0\n", 1,
-     "the angles 'alpha', 'beta' and 'gamma' admit no cell"},
+     "the angles 'alpha', 'beta' and 'gamma' admit no cell, or one too close to flat (within 1e-12 radians) to be told "
+     "apart from a flat one"},
+    {"a cell 5e-11 degrees from flat, 8.7e-13 radians: too close to tell apart from a flat one",
+     "7 5 6 7 90 90 0.00000000005 1 0 0 1\n", 1,
+     "the angles 'alpha', 'beta' and 'gamma' admit no cell, or one too close to flat (within 1e-12 radians) to be told "
+     "apart from a flat one"},
     {"a rhombohedral angle just below 120 whose cosine is below -1/2", "5 4 119.999999 1 1 0 0\n", 1,
      "the angle 'alpha' admits no rhombohedral cell"},
     {"the plane 0 0 0", "2 4 6 1 0 0 0\n", 1, "the indices 'h', 'k', 'l' are 0 0 0"},

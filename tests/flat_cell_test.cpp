@@ -59,7 +59,10 @@ TEST(FlatCells, NoCellInAnyCalculation) {
       const Outcome run = run_xtalcalc(std::string("7 3 4 5 ") + cell.angles + " " + calc.answers + "\n");
       if (cell.results[0] == nullptr) {
         EXPECT_EQ(run.status, 1) << why;
-        EXPECT_EQ(run.err, "xtalcalc: the angles 'alpha', 'beta' and 'gamma' admit no cell\n") << why;
+        EXPECT_EQ(run.err,
+                  "xtalcalc: the angles 'alpha', 'beta' and 'gamma' admit no cell, or one too close to flat "
+                  "(within 1e-12 radians) to be told apart from a flat one\n")
+            << why;
         EXPECT_NE(run.out.find(calc.before + std::string(i == 0 ? "nan Angstroms\n" : "nanradians,\n or nan degrees.\n")),
                   std::string::npos) << why << "\n" << run.out;
       } else {

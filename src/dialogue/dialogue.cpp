@@ -167,7 +167,8 @@ Cell enter_cell(Run& run, char system, std::vector<const char*>& asked) {
                      " lie more than a factor of 1e50 apart, too far for the formulas");
   if (!lattice::cell_exists(cell.alpha, cell.beta, cell.gamma, system))
     mistake(run, system == '5' ? "the angle 'alpha' admits no rhombohedral cell"
-                               : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
+                               : "the angles 'alpha', 'beta' and 'gamma' admit no cell, or one too close to flat "
+                                 "(within 1e-12 radians) to be told apart from a flat one");
   return cell;
 }
 
