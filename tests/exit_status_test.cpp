@@ -263,16 +263,55 @@ TEST(ExitStatus, TheFirstMistakeIsTold) {
     }
 }
 
-// Where the C library has a UTF-8 locale that LC_ALL can give the program:
-// on POSIX systems that have C.UTF-8 (glibc and Debian do). On Windows the C
-// runtime takes its locale from the system, which is taken to be no UTF-8
-// one, as under wine.
-bool have_utf8_locale() {
+// Each question is named in the diagnostic of an answer missing there, and
+// of an answer that is not a number of its kind, in every course of the
+// dialogue: each system's cell and each calculation's indices.
+TEST(ExitStatus, EachQuestionNamedInItsDiagnostic) {
+  const std::string menu = "the crystal-system menu", calculation = "the calculation menu";
+  const struct {
+    std::vector<std::string> answers, names;
+    std::size_t reals;  // how many answers after the crystal system are real numbers
+  } scripts[] = {
+      {{"1", "4", "1", "1", "1", "0"}, {menu, "'a'", calculation, "'h'", "'k'", "'l'"}, 1},
+      {{"2", "4", "6", "1", "1", "1", "0"}, {menu, "'a'", "'c'", calculation, "'h'", "'k'", "'l'"}, 2},
+      {{"3", "3", "4", "5", "1", "1", "1", "0"}, {menu, "'a'", "'b'", "'c'", calculation, "'h'", "'k'", "'l'"}, 3},
+      {{"4", "3", "5", "1", "1", "1", "0"}, {menu, "'a'", "'c'", calculation, "'h'", "'k'", "'l'"}, 2},
+      {{"5", "4", "60", "1", "1", "1", "0"}, {menu, "'a'", "'alpha'", calculation, "'h'", "'k'", "'l'"}, 2},
+      {{"6", "4", "5", "6", "100", "1", "1", "1", "0"},
+       {menu, "'a'", "'b'", "'c'", "'beta'", calculation, "'h'", "'k'", "'l'"}, 4},
+      {{"7", "3", "4", "5", "80", "95", "100", "1", "1", "1", "0"},
+       {menu, "'a'", "'b'", "'c'", "'alpha'", "'beta'", "'gamma'", calculation, "'h'", "'k'", "'l'"}, 6},
+      {{"1", "4", "2", "1", "0", "0", "0", "1", "0"},
+       {menu, "'a'", calculation, "'h1'", "'k1'", "'l1'", "'h2'", "'k2'", "'l2'"}, 1},
+      {{"1", "4", "3", "1", "0", "0", "0", "1", "0"},
+       {menu, "'a'", calculation, "'u1'", "'v1'", "'w1'", "'u2'", "'v2'", "'w2'"}, 1},
+  };
+  for (const auto& script : scripts)
+    for (std::size_t i = 0; i < script.answers.size(); ++i) {
+      std::string before;
+      for (std::size_t j = 0; j < i; ++j) before += script.answers[j] + " ";
+      const std::string& name = script.names[i];
+      const Outcome missing = run_xtalcalc(before + "\n");
+      EXPECT_EQ(missing.err, "xtalcalc: the answer to " + name + " is missing: the input ended\n") << before;
+      if (i == 0) continue;  // any character is a crystal system
+      const Outcome letter = run_xtalcalc(before + "x\n");
+      EXPECT_EQ(letter.err, "xtalcalc: the answer to " + name + ", 'x', is not " +
+                                (i <= script.reals ? "a number" : "an integer") + "\n")
+          << before;
+    }
+}
+
+// Whether the C library has the UTF-8 locale `name` for LC_ALL to give the
+// program: on POSIX systems that have it (glibc and Debian have C.UTF-8,
+// which `locale -a` lists as C.utf8). On Windows the C runtime takes its
+// locale from the system, which is taken to be no UTF-8 one, as under wine.
+bool have_locale(const char* name) {
 #ifdef _WIN32
+  static_cast<void>(name);
   return false;
 #else
   const std::string kept = std::setlocale(LC_CTYPE, nullptr);
-  const bool have = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  const bool have = std::setlocale(LC_CTYPE, name) != nullptr;
   std::setlocale(LC_CTYPE, kept.c_str());
   return have;
 #endif
@@ -336,8 +375,14 @@ void expect_pasted_characters(const std::string& locale) {
 TEST(ExitStatus, PastedCharactersInTheCLocale) { expect_pasted_characters("C"); }
 
 TEST(ExitStatus, PastedCharactersInAUtf8Locale) {
-  if (!have_utf8_locale()) GTEST_SKIP() << "no C.UTF-8 locale for the program here";
+  if (!have_locale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale for the program here";
   expect_pasted_characters("C.UTF-8");
+}
+
+// The same locale named as `locale -a` lists it on Debian.
+TEST(ExitStatus, PastedCharactersInAUtf8LocaleAsListed) {
+  if (!have_locale("C.utf8")) GTEST_SKIP() << "no C.utf8 locale for the program here";
+  expect_pasted_characters("C.utf8");
 }
 
 // The echo of the cell ends without a line end. Where standard error shows
