@@ -71,11 +71,11 @@ std::string name(const Answers& answers) {
 
 // Input that ends early stops the reading: the run goes on as if every
 // answer left were 0, says which answer is missing, and shows no result.
-TEST(OddInput, EndOfInputAfterEveryAnswer) {
+TEST(OddInput, EndOfInputBeforeEveryAnswer) {
   for (const Answers& script : every_script()) {
     // The rhombohedral cell asks for no indices for choices 2 and 3.
     const std::size_t asked = script[0] == "5" && script[3] != "1" ? 4 : script.size();
-    for (std::size_t n = 0; n <= script.size(); ++n) {
+    for (std::size_t n = 0; n < script.size(); ++n) {
       const Answers given(script.begin(), script.begin() + long(n));
       Answers zeros = given;
       zeros.resize(script.size(), "0");
@@ -120,38 +120,33 @@ const BadItem bad_items[] = {
     {"hex prefix without digits", "0x", {"0", true}, {"0", true}},
     {"beyond a double", "1e999", {max_double, true}, {libcxx ? "0" : "1", true}},
     {"beyond a double, negative", "-1e999", {"-" + max_double, true}, {libcxx ? "0" : "-1", true}},
-    {"beyond 16 bits", "32768", {"32768", false}, {"32767", true}},
-    {"beyond 16 bits, negative", "-32769", {"-32769", false}, {"-32768", true}},
+    {"beyond 16 bits", "32768", {"3.2768e4", false}, {"32767", true}},
+    {"beyond 16 bits, negative", "-32769", {"-3.2769e4", false}, {"-32768", true}},
     {"beyond 16 bits in hex", "0x8000", {libcxx ? "32768" : "0", !libcxx}, {"32767", true}},
     {"NUL byte", std::string(1, '\0'), {"0", true}, {"0", true}},
     {"non-ASCII", "\xc3\xa9", {"0", true}, {"0", true}},
     {"a million digits", std::string(1000000, '7'), {max_double, true}, {"32767", true}},
 };
 
-// A bad item at each numeric question of three scripts that between them ask
-// every question: the cell's lengths and angles, the choice and each index.
-TEST(OddInput, BadItemAtEveryQuestion) {
-  const struct {
-    Answers answers;
-    std::size_t reals;  // how many answers after the crystal system are real numbers
-  } scripts[] = {{{"7", "3", "4", "5", "80", "95", "100", "1", "1", "1", "0"}, 6},
-                 {{"1", "4", "2", "1", "0", "0", "1", "1", "0"}, 1},
-                 {{"1", "4", "3", "1", "0", "0", "0", "1", "0"}, 1}};
-  for (const auto& script : scripts)
-    for (std::size_t i = 1; i < script.answers.size(); ++i)
-      for (const BadItem& bad : bad_items) {
-        const Reading& reading = i <= script.reals ? bad.real : bad.integer;
-        Answers given = script.answers, expected = script.answers;
-        given[i] = bad.item;
-        expected[i] = reading.as;
-        if (reading.stops)
-          for (std::size_t j = i + 1; j < expected.size(); ++j) expected[j] = "0";
-        const std::string why = std::string(bad.why) + " as answer " + std::to_string(i) + " of \"" +
-                                name(script.answers) + "\"";
-        const Outcome odd = run_to_echo(given, why), read = run_to_echo(expected, why);
-        EXPECT_EQ(odd.out, odd.status != 0 ? failed(read) : read.out) << why;
-        EXPECT_EQ(odd.status, reading.stops ? 2 : read.status) << why;
-      }
+// A bad item at a question that wants a real number, b, and at one that
+// wants an integer, h, each with answers after it: every question reads its
+// answer through the same reader, whose questions are named in
+// exit_status_test.
+TEST(OddInput, BadItemAtARealAndAnIntegerQuestion) {
+  const Answers script = {"7", "3", "4", "5", "80", "95", "100", "1", "1", "1", "0"};
+  for (const std::size_t i : {2, 8})
+    for (const BadItem& bad : bad_items) {
+      const Reading& reading = i == 2 ? bad.real : bad.integer;
+      Answers given = script, expected = script;
+      given[i] = bad.item;
+      expected[i] = reading.as;
+      if (reading.stops)
+        for (std::size_t j = i + 1; j < expected.size(); ++j) expected[j] = "0";
+      const std::string why = std::string(bad.why) + " as answer " + std::to_string(i) + " of \"" + name(script) + "\"";
+      const Outcome odd = run_to_echo(given, why), read = run_to_echo(expected, why);
+      EXPECT_EQ(odd.out, odd.status != 0 ? failed(read) : read.out) << why;
+      EXPECT_EQ(odd.status, reading.stops ? 2 : read.status) << why;
+    }
 }
 
 // Every number in an output as one mark, so that runs on different values

@@ -341,13 +341,16 @@ inline Outcome run_on_terminals(const std::string& answers, bool output_terminal
       std::remove(t.name.c_str());
       continue;
     }
+    // The program has ended: with the slave end closed too, the master reads
+    // what the terminal shows and then fails (EIO), at once.
+    close(t.terminal.slave);
     pollfd ready = {t.terminal.master, POLLIN, 0};
     char chunk[4096];
     ssize_t n;
-    while (poll(&ready, 1, 500) == 1 && (n = read(t.terminal.master, chunk, sizeof chunk)) > 0)
+    while (poll(&ready, 1, 10000) == 1 && (n = read(t.terminal.master, chunk, sizeof chunk)) > 0)
       t.shown.append(chunk, size_t(n));
     for (std::size_t at; (at = t.shown.find("\r\n")) != std::string::npos;) t.shown.erase(at, 1);
-    detail::close_terminal(t.terminal);
+    close(t.terminal.master);
   }
   return {streams[0].shown, streams[1].shown, status};
 }
