@@ -200,9 +200,11 @@ std::string four_indices(std::vector<long> typed, const std::string& left, bool 
   const std::size_t four = typed.size() / 3 * 4;
   std::istringstream items(left);
   for (std::string item; items >> item;) {
-    char* end = nullptr;
-    const long x = std::strtol(item.c_str(), &end, 10);
-    if (*end != '\0' || x < INT16_MIN || x > INT16_MAX) return "";
+    const std::size_t sign = item[0] == '-' || item[0] == '+' ? 1 : 0;
+    if (item.size() == sign || item.size() > sign + 5 || item.find_first_not_of("0123456789", sign) != std::string::npos)
+      return "";
+    const long x = std::atol(item.c_str());
+    if (x < INT16_MIN || x > INT16_MAX) return "";
     typed.push_back(x);
   }
   if (typed.size() != four) return "";
@@ -219,12 +221,13 @@ std::string four_indices(std::vector<long> typed, const std::string& left, bool 
 }
 
 // The indices are the last answers: nothing may be left on their line, or
-// the answers go on past them. Typed with four indices for three, they went
-// wrong at the third, which took i or T.
+// the answers go on past them. Typed with four indices for three, each an
+// item of its own, they went wrong at the third, which took i or T.
 void check_line_end(Run& run, char system, const std::vector<long>& indices, bool directions) {
+  const bool whole = !run.reader.inside_item();
   const std::string left = run.reader.rest_of_line();
   if (left.empty()) return;
-  const std::string note = system == '4' ? four_indices(indices, left, directions) : "";
+  const std::string note = system == '4' && whole ? four_indices(indices, left, directions) : "";
   const int last = run.reader.asked();
   run.reader.left_over(left, note, note.empty() ? last + 1 : last - int(indices.size()) + 3);
 }

@@ -39,6 +39,10 @@ class Reader {
   // How many answers have been asked for: the number of the last one.
   int asked() const { return count; }
 
+  // Whether the last answer ended inside its item, as the 4 of 4,5 does,
+  // leaving the rest for the next read.
+  bool inside_item() const { return !rest.empty(); }
+
   // What is left on the line of the last answer, blanks aside, which must be
   // nothing; nothing too once reading has stopped. Only that line is read,
   // which a terminal sends whole with the answer: a user who answers line by
