@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <system_error>
@@ -51,10 +53,10 @@ struct Run {
 
 // Writes the prompt and reads the answer: a char for the crystal system
 // code, an i16 for the choice and the indices, a double for the cell
-// parameters (Reader::read says what cannot be read, and `real_note` why a
-// real may have been typed for an integer).
+// parameters (Reader::read says what cannot be read, and `real_note` makes
+// the note on why a real may have been typed for an integer).
 template <class T>
-T ask(Run& run, const Question& q, const std::string& real_note = "") {
+T ask(Run& run, const Question& q, const std::function<std::string()>& real_note = nullptr) {
   run.out << q.prompt;
   flush(run.out, run.outcome);
   return run.reader.read<T>(q.name, real_note);
@@ -92,23 +94,29 @@ constexpr Question ask_c = {"\nInput value for 'c' cell parameter:", "'c'"};
 constexpr Question ask_alpha = {"\nInput value for 'alpha' in degrees:", "'alpha'"};
 constexpr Question ask_beta = {"\nInput value for 'beta' in degrees:", "'beta'"};
 constexpr Question ask_gamma = {"\nInput value for 'gamma' in degrees:", "'gamma'"};
+// The names of the cell parameters asked for, in order.
+struct Asked {
+  const char* names[6];
+  std::size_t count = 0;
+};
+
 // Asks for the parameters that the crystal system leaves free, each angle in
 // degrees and converted as soon as it is read, then sets the implied ones;
 // `asked` gets the names of those asked for. An unknown system asks for
 // nothing and leaves the cell at zero. Edges must be positive, angles between
 // 0 and 180 degrees (a rhombohedral one below 120), and the angles must admit
 // a cell.
-Cell enter_cell(Run& run, char system, std::vector<const char*>& asked) {
+Cell enter_cell(Run& run, char system, Asked& asked) {
   auto length = [&](const Question& q) {
     const double x = ask<double>(run, q);
-    asked.push_back(q.name);
+    asked.names[asked.count++] = q.name;
     if (!(x > 0)) mistake(run, std::string("the edge ") + q.name + " = " + text(x) + " is not positive");
     return x;
   };
   const double widest = system == '5' ? 120 : 180;
   auto angle = [&](const Question& q) {
     const double x = ask<double>(run, q);
-    asked.push_back(q.name);
+    asked.names[asked.count++] = q.name;
     if (!(x > 0 && x < widest))
       mistake(run, std::string("the angle ") + q.name + " = " + text(x) + " degrees is not between 0 and " +
                        text(widest) + (system == '5' ? ", as a rhombohedral cell needs" : ""));
@@ -175,12 +183,12 @@ Cell enter_cell(Run& run, char system, std::vector<const char*>& asked) {
 // The note for an answer at the calculation menu that may be one more cell
 // parameter: a real, or a number beyond the menu. It names the parameters
 // `asked` of the system.
-std::string one_too_many(char system, const std::vector<const char*>& asked) {
+std::string one_too_many(char system, const Asked& asked) {
   const char* const names[] = {"cubic", "tetragonal", "orthorhombic", "hexagonal", "rhombohedral", "monoclinic",
                                "triclinic"};
   std::string note = std::string(" (one cell parameter too many? a ") + names[system - '1'] + " cell asks for ";
-  for (std::size_t i = 0; i < asked.size(); ++i)
-    note += (i == 0 ? "" : i + 1 < asked.size() ? ", " : " and ") + std::string(asked[i]);
+  for (std::size_t i = 0; i < asked.count; ++i)
+    note += (i == 0 ? "" : i + 1 < asked.count ? ", " : " and ") + std::string(asked.names[i]);
   return note + " only)";
 }
 
@@ -223,7 +231,7 @@ std::string four_indices(std::vector<long> typed, const std::string& left, bool 
 // The indices are the last answers: nothing may be left on their line, or
 // the answers go on past them. Typed with four indices for three, each an
 // item of its own, they went wrong at the third, which took i or T.
-void check_line_end(Run& run, char system, const std::vector<long>& indices, bool directions) {
+void check_line_end(Run& run, char system, std::initializer_list<long> indices, bool directions) {
   const bool whole = !run.reader.inside_item();
   const std::string left = run.reader.rest_of_line();
   if (left.empty()) return;
@@ -306,9 +314,9 @@ Outcome run_dialogue(std::istream& in, std::ostream& out) {
   const bool known = system >= '1' && system <= '7';
   if (!known) mistake(run, "the crystal system " + quoted(std::string(1, system)) + " is not one of 1 to 7");
 
-  std::vector<const char*> asked;
+  Asked asked;
   const Cell cell = enter_cell(run, system, asked);
-  const std::string too_many = known ? one_too_many(system, asked) : "";
+  const auto too_many = [&] { return known ? one_too_many(system, asked) : std::string(); };
 
   out << "\nDo you want to find:"
       << "\n\t (1) the inter planar spacing, d"
@@ -332,7 +340,7 @@ Outcome run_dialogue(std::istream& in, std::ostream& out) {
     angle_pair(run, cell, system, zone_pair, lattice::zonal_angle);
   } else {
     mistake(run, "the calculation " + std::to_string(choice) + " is not one of 1, 2 or 3" +
-                     (choice > 3 ? too_many : ""));
+                     (choice > 3 ? too_many() : ""));
   }
 
   out << "a = " << Value{cell.a} << ", b = " << Value{cell.b} << ", c = " << Value{cell.c}

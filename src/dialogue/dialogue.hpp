@@ -10,14 +10,15 @@
 
 namespace xtalcalc {
 
-// How a run ended: status 0 when it printed a result, 1 when its answers were
-// read but give none, 2 when they could not be read or the output could not
-// be written. For 1 and 2, `problem` says what went wrong and at which
-// question, on one line without a line end.
+// How a run ended: status 0 when it printed a result, 1 when its first
+// mistake is in answers that were read but give none, 2 when it is in
+// answers that could not be read, or when the output could not be written.
+// For 1 and 2, `problem` says what went wrong and at which question, on one
+// line without a line end.
 struct Outcome {
   int status = 0;
   std::string problem;
-  int answer = 0;       // the answer that `problem` is about, counted from 1 in the order asked
+  int answer = 0;       // the answer that `problem` is about, counted from 1 in the order asked; 0 for none
   bool written = true;  // false once the output could not be written
 
   // Keeps the first mistake in the answers: the one about the earliest

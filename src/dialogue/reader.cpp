@@ -166,7 +166,7 @@ void Reader::unreadable(const char* name, const std::string& item, const std::st
 }
 
 template <class T>
-T Reader::read(const char* name, const std::string& real_note) {
+T Reader::read(const char* name, const std::function<std::string()>& real_note) {
   T value{};
   ++count;
   if (!reading) return value;
@@ -192,7 +192,7 @@ T Reader::read(const char* name, const std::string& real_note) {
     if constexpr (is_integer) {
       // An integer followed by a point or an exponent was typed as a real.
       if (used < item.size() && (item[used] == '.' || item[used] == 'e' || item[used] == 'E')) {
-        unreadable(name, item, "is not an integer", real_note, glued);
+        unreadable(name, item, "is not an integer", real_note ? real_note() : "", glued);
         return value;
       }
     } else if (!std::isfinite(value)) {
@@ -208,9 +208,9 @@ T Reader::read(const char* name, const std::string& real_note) {
   return value;
 }
 
-template char Reader::read<char>(const char*, const std::string&);
-template std::int16_t Reader::read<std::int16_t>(const char*, const std::string&);
-template double Reader::read<double>(const char*, const std::string&);
+template char Reader::read<char>(const char*, const std::function<std::string()>&);
+template std::int16_t Reader::read<std::int16_t>(const char*, const std::function<std::string()>&);
+template double Reader::read<double>(const char*, const std::function<std::string()>&);
 
 std::string Reader::rest_of_line() {
   if (!reading || last == nullptr) return "";

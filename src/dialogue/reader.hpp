@@ -4,6 +4,7 @@
 #ifndef XTALCALC_READER_HPP_
 #define XTALCALC_READER_HPP_
 
+#include <functional>
 #include <istream>
 #include <locale>
 #include <string>
@@ -25,16 +26,18 @@ class Reader {
 
   // The answer to the question `name`: T is char for the crystal system code,
   // one character; std::int16_t for the choice and the indices; double for
-  // the cell parameters. The first answer that cannot be read fails the run
-  // with status 2: the input ended, the answer is not a number of its kind
-  // (a real such as 1.5 or 1e5 is no integer, though the integer before its
-  // point is what it reads as), or it lies beyond the range of its type (and
+  // the cell parameters. An answer that cannot be read is a mistake of
+  // status 2, about that answer, or about the one before where it is the
+  // rest of that one's item: the input ended, the answer is not a number of
+  // its kind (a real such as 1.5 or 1e5 is no integer, though it reads as the
+  // integer before its point), or it lies beyond the range of its type (and
   // reads as the nearest value of the type). Reading then stops: every later
   // answer reads 0 without waiting. A real that reads as infinite or NaN, as
-  // some C++ libraries read "inf" or "1e999", fails the run too, but reading
-  // goes on. `real_note` ends the diagnostic of a real typed for an integer.
+  // some C++ libraries read "inf" or "1e999", is such a mistake too, but
+  // reading goes on. `real_note`, if given, makes the end of the diagnostic
+  // of a real typed for an integer.
   template <class T>
-  T read(const char* name, const std::string& real_note = "");
+  T read(const char* name, const std::function<std::string()>& real_note = nullptr);
 
   // How many answers have been asked for: the number of the last one.
   int asked() const { return count; }
