@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,9 +46,14 @@ Cell held(const Typed& t) {
   return {t.a, t.b, t.c, right, right, right};
 }
 
-// Within 1e-8 of the exact value, which leaves the sixth digit right.
+// A case that the program must refuse, as no form it has holds six digits.
+constexpr double refused = std::numeric_limits<double>::quiet_NaN();
+
+// Within 1e-8 of the exact value, which leaves the sixth digit right; NaN
+// where refused.
 ::testing::AssertionResult close(double x, double exact) {
-  if (std::fabs(x - exact) <= 1e-8 * std::fabs(exact)) return ::testing::AssertionSuccess();
+  if (std::isnan(exact) ? std::isnan(x) : std::fabs(x - exact) <= 1e-8 * std::fabs(exact))
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << x << " (exact " << exact << ", off by " << (x - exact) / exact << ")";
 }
 
@@ -115,6 +121,16 @@ const SpacingCase spacings[] = {
      {'7', 5, 6, 7, 0.000000001, 0.000000001, 0.000000001}, {1, 2, 3}, 7.6007089320147533e-11},
     {"triclinic at 1e-200, an ordinary cell",
      {'7', 3e-200, 4e-200, 5e-200, 80, 95, 100}, {1, 1, 1}, 2.0331996404507009e-200},
+    {"monoclinic, beta 5.5e-6 degrees, too thin for the half-angle frame: as triclinic",
+     {'6', 3, 4, 5, 0, 0.0000055, 0}, {0, 1, 0}, 4.0},
+    {"rhombohedral, alpha 1.4e-5 degrees short of 120, too thin for its forms: as triclinic",
+     {'5', 5, 5, 5, 119.99998576810624, 119.99998576810624, 119.99998576810624}, {1, 0, 0}, 0.0015057388202760447},
+    {"rhombohedral, alpha 1e-160 degrees, h = k = l: no cot² term where tan² underflows",
+     {'5', 1e200, 1e200, 1e200, 1e-160, 1e-160, 1e-160}, {1, 1, 1}, 9.9999999999999997e+199},
+    {"rhombohedral, alpha 1e-160 degrees: tan² underflows, and the triclinic form's V² too",
+     {'5', 1e200, 1e200, 1e200, 1e-160, 1e-160, 1e-160}, {1, 1, 0}, refused /* exact 1.5114996368618698e+38 */},
+    {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: the triclinic form cannot hold it either",
+     {'6', 1, 1, 1.00000000000182, 0, 1e-10, 0}, {3, 0, 3}, refused /* exact 0.23070865208815473 */},
 };
 
 TEST(EdgeOfDomain, Spacing) {
@@ -171,6 +187,8 @@ const AngleCase planar[] = {
      {'7', 5.2042, 11.4795, 8.5000, 0.000000001, 0.000000001, 0.000000001}, {1, 5, 4}, {-40, -44, -31}, 0.074979039934328328},
     {"triclinic needle, nearly parallel",
      {'7', 15.1049, 13.8019, 6.1639, 0.002839, 0.001715, 0.001789}, {-32000, 21680, -25680}, {-801, 542, -642}, 0.0011359464601814933},
+    {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: refused in the half-angle frame and as triclinic",
+     {'6', 1, 1, 1.00000000000182, 0, 1e-10, 0}, {3, 0, 3}, {3, 1, 3}, refused /* exact 0.22674133157648597 */},
 };
 
 const AngleCase zonal[] = {
@@ -198,6 +216,8 @@ const AngleCase zonal[] = {
      {'7', 5, 6, 7, 89.999985, 90, 179.99999}, {1, 0, 0}, {0, 1, 0}, 3.1415924817125307},
     {"triclinic, thin, nearly parallel",
      {'7', 5, 6, 7, 1, 178, 178.999}, {1, 2, 3}, {2, 3, 4}, 0.0022164456902677663},
+    {"monoclinic, beta 1e-10 degrees, too thin for the half-angle frame: [100] and [001] at beta, as triclinic",
+     {'6', 1, 1, 1, 0, 1e-10, 0}, {1, 0, 0}, {0, 0, 1}, 1.7453294444444445e-12},
 };
 
 template <std::size_t n>

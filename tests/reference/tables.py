@@ -9,7 +9,9 @@ from mpmath import nstr
 CELL = {'1': ['a'], '2': ['a', 'c'], '3': ['a', 'b', 'c'], '4': ['a', 'c'], '5': ['a', 'alpha'],
         '6': ['a', 'b', 'c', 'beta'], '7': ['a', 'b', 'c', 'alpha', 'beta', 'gamma']}
 
-def row(why, script):
+def row(why, script, refused=False):
+    """A row of a table; a refused one has the value refused (NaN), its exact
+    value in a comment."""
     r = exact.compute(script)
     assert r['values'] is not None, (script, r.get('reason'))
     t = script.split()
@@ -22,12 +24,14 @@ def row(why, script):
     if s == '5': ang = [typed['alpha']] * 3
     cell = "{'%s', %s, %s, %s, %s, %s, %s}" % (s, a, b, c, *ang)
     v = nstr(r["values"][0], 17)
+    if refused:
+        v = 'refused /* exact %s */' % v
     if len(idx) == 3:
         return '    {"%s",\n     %s, {%s}, %s},' % (why, cell, ', '.join(idx), v)
     return '    {"%s",\n     %s, {%s}, {%s}, %s},' % (why, cell, ', '.join(idx[:3]), ', '.join(idx[3:]), v)
 
 def table(rows):
-    return '\n'.join(row(w, s) for w, s in rows)
+    return '\n'.join(row(*r) for r in rows)
 
 spacing = [
     ("cubic, a = 1e300: a² would overflow", "1 1e300 1 1 1 1"),
@@ -58,6 +62,11 @@ spacing = [
     ("triclinic needle, angles of 0.001: the differences of cosines from the margins", "7 11.8648 11.4396 6.5871 0.001109 0.001009 0.001248 1 -27762 -28310 -156"),
     ("triclinic needle, angles of 1e-9 degrees: sin(s) from s, not from pi - s", "7 5 6 7 0.000000001 0.000000001 0.000000001 1 1 2 3"),
     ("triclinic at 1e-200, an ordinary cell", "7 3e-200 4e-200 5e-200 80 95 100 1 1 1 1"),
+    ("monoclinic, beta 5.5e-6 degrees, too thin for the half-angle frame: as triclinic", "6 3 4 5 0.0000055 1 0 1 0"),
+    ("rhombohedral, alpha 1.4e-5 degrees short of 120, too thin for its forms: as triclinic", "5 5 119.99998576810624 1 1 0 0"),
+    ("rhombohedral, alpha 1e-160 degrees, h = k = l: no cot² term where tan² underflows", "5 1e200 1e-160 1 1 1 1"),
+    ("rhombohedral, alpha 1e-160 degrees: tan² underflows, and the triclinic form's V² too", "5 1e200 1e-160 1 1 1 0", True),
+    ("monoclinic, beta 1e-10 degrees, h/a nearly l/c: the triclinic form cannot hold it either", "6 1 1 1.00000000000182 1e-10 1 3 0 3", True),
 ]
 planar = [
     ("cubic, 7.6e-10 radians, once printed 0", "1 4 2 32764 32765 32766 32765 32766 32767"),
@@ -78,6 +87,7 @@ planar = [
     ("triclinic needle, angles of 0.002: the differences of cosines from the margins", "7 15.1049 13.8019 6.1639 0.002839 0.001715 0.001789 2 1 2 3 2 3 5"),
     ("triclinic needle, angles of 1e-9 degrees", "7 5.2042 11.4795 8.5000 0.000000001 0.000000001 0.000000001 2 1 5 4 -40 -44 -31"),
     ("triclinic needle, nearly parallel", "7 15.1049 13.8019 6.1639 0.002839 0.001715 0.001789 2 -32000 21680 -25680 -801 542 -642"),
+    ("monoclinic, beta 1e-10 degrees, h/a nearly l/c: refused in the half-angle frame and as triclinic", "6 1 1 1.00000000000182 1e-10 2 3 0 3 3 1 3", True),
 ]
 zonal = [
     ("monoclinic at 1e100, once printed 90 degrees", "6 1.3e100 1.7e100 2.9e100 118.43 3 1 2 3 3 2 1"),
@@ -92,6 +102,7 @@ zonal = [
     ("triclinic, a billionth of a degree from flat", "7 5 6 7 60 60 119.999999999 3 1 1 2 1 1 3"),
     ("triclinic, gamma 179.99999, past pi as converted: [100] and [010] at gamma", "7 5 6 7 89.999985 90 179.99999 3 1 0 0 0 1 0"),
     ("triclinic, thin, nearly parallel", "7 5 6 7 1 178 178.999 3 1 2 3 2 3 4"),
+    ("monoclinic, beta 1e-10 degrees, too thin for the half-angle frame: [100] and [001] at beta, as triclinic", "6 1 1 1 1e-10 3 1 0 0 0 0 1"),
 ]
 print('// spacing'); print(table(spacing))
 print('// planar'); print(table(planar))
