@@ -189,6 +189,15 @@ const AngleCase planar[] = {
      {'7', 15.1049, 13.8019, 6.1639, 0.002839, 0.001715, 0.001789}, {-32000, 21680, -25680}, {-801, 542, -642}, 0.0011359464601814933},
     {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: refused in the half-angle frame and as triclinic",
      {'6', 1, 1, 1.00000000000182, 0, 1e-10, 0}, {3, 0, 3}, {3, 1, 3}, refused /* exact 0.22674133157648597 */},
+    // Rounding carries these cosines past ±1, by 10 to 290 ulps (a search of 20
+    // million nearly parallel pairs per system and calculation), as it does
+    // the nearly parallel monoclinic and triclinic rows above.
+    {"monoclinic, nearly parallel, beta 175: the cosine past 1",
+     {'6', 20.8, 29.4, 20.8, 0, 175, 0}, {1935, 511, -1935}, {2219, 586, -2219}, 1.5907090199840569e-7},
+    {"monoclinic, nearly opposite, beta 174: the cosine past -1",
+     {'6', 8.8, 15.9, 11.5, 0, 174, 0}, {-10564, 5282, 14787}, {19502, -9751, -27298}, 3.1415926078890224},
+    {"triclinic, nearly opposite, 96 101 162: the cosine past -1",
+     {'7', 5.7, 6.6, 12.9, 96, 101, 162}, {-11135, 14791, -10968}, {15469, -20548, 15237}, 3.1415926310045158},
 };
 
 const AngleCase zonal[] = {
@@ -218,15 +227,38 @@ const AngleCase zonal[] = {
      {'7', 5, 6, 7, 1, 178, 178.999}, {1, 2, 3}, {2, 3, 4}, 0.0022164456902677663},
     {"monoclinic, beta 1e-10 degrees, too thin for the half-angle frame: [100] and [001] at beta, as triclinic",
      {'6', 1, 1, 1, 0, 1e-10, 0}, {1, 0, 0}, {0, 0, 1}, 1.7453294444444445e-12},
+    // Rounding carries these cosines past ±1, by 10 to 290 ulps (a search of 20
+    // million nearly parallel pairs per system and calculation), as it does
+    // the nearly parallel monoclinic and triclinic rows above.
+    {"monoclinic, nearly parallel, beta 6: the cosine past 1",
+     {'6', 6.9, 17.4, 4.8, 0, 6, 0}, {15449, 0, -21765}, {14928, 0, -21031}, 2.8314917306675064e-8},
+    {"monoclinic, nearly parallel, beta 5: the cosine past 1",
+     {'6', 25.7, 2.1, 13.6, 0, 5, 0}, {-1269, 2329, 2538}, {-1184, 2173, 2368}, 1.7148833949210432e-7},
+    {"triclinic, nearly opposite, 159 129 71: the cosine past -1",
+     {'7', 25.3, 21.5, 23.3, 159, 129, 71}, {-6930, -16696, -20161}, {5674, 13670, 16507}, 3.1415925429163871},
+    {"triclinic, nearly opposite, 70 77 145: the cosine past -1",
+     {'7', 11.0, 13.1, 17.6, 70, 77, 145}, {-24539, -22497, 9541}, {18230, 16713, -7088}, 3.1415925960180617},
 };
+
+// An angle so near pi that no bound of its cosine's error lets acos hold six
+// digits (the least, 4 ulps in the cubic system and 64 in the others, over
+// pi times pi - x, exceeds 1e-8) is taken from its sine. It is held as pi - x
+// against pi - exact, so that exactly pi, a cosine carried back to -1, fails;
+// the doubles of pi and of the exact value add an ulp of pi each.
+::testing::AssertionResult close_angle(double x, double exact, char system) {
+  if (!(pi - exact < (system == '1' ? 2.5e-8 : 4e-7))) return close(x, exact);
+  if (std::fabs((pi - x) - (pi - exact)) <= 1e-8 * (pi - exact) + 2 * 4.4408920985006262e-16)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pi - " << (pi - x) << " (exact pi - " << (pi - exact) << ")";
+}
 
 template <std::size_t n>
 void expect_angles(const AngleCase (&cases)[n], AngleFn fn) {
   for (const AngleCase& t : cases) {
     const Cell g = held(t.cell);
-    EXPECT_TRUE(close(fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.p[0], t.p[1], t.p[2], t.q[0], t.q[1], t.q[2],
-                         t.cell.system),
-                      t.angle))
+    EXPECT_TRUE(close_angle(fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.p[0], t.p[1], t.p[2], t.q[0], t.q[1],
+                               t.q[2], t.cell.system),
+                            t.angle, t.cell.system))
         << t.why;
   }
 }

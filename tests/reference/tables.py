@@ -88,6 +88,12 @@ planar = [
     ("triclinic needle, angles of 1e-9 degrees", "7 5.2042 11.4795 8.5000 0.000000001 0.000000001 0.000000001 2 1 5 4 -40 -44 -31"),
     ("triclinic needle, nearly parallel", "7 15.1049 13.8019 6.1639 0.002839 0.001715 0.001789 2 -32000 21680 -25680 -801 542 -642"),
     ("monoclinic, beta 1e-10 degrees, h/a nearly l/c: refused in the half-angle frame and as triclinic", "6 1 1 1.00000000000182 1e-10 2 3 0 3 3 1 3", True),
+    # Rounding carries these cosines past ±1, by 10 to 290 ulps (a search of
+    # 20 million nearly parallel pairs per system), as it does the rows above
+    # of beta 5, of 29 77 105 and of 88 6 89.
+    ("monoclinic, nearly parallel, beta 175: the cosine past 1", "6 20.8 29.4 20.8 175 2 1935 511 -1935 2219 586 -2219"),
+    ("monoclinic, nearly opposite, beta 174: the cosine past -1", "6 8.8 15.9 11.5 174 2 -10564 5282 14787 19502 -9751 -27298"),
+    ("triclinic, nearly opposite, 96 101 162: the cosine past -1", "7 5.7 6.6 12.9 96 101 162 2 -11135 14791 -10968 15469 -20548 15237"),
 ]
 zonal = [
     ("monoclinic at 1e100, once printed 90 degrees", "6 1.3e100 1.7e100 2.9e100 118.43 3 1 2 3 3 2 1"),
@@ -103,6 +109,12 @@ zonal = [
     ("triclinic, gamma 179.99999, past pi as converted: [100] and [010] at gamma", "7 5 6 7 89.999985 90 179.99999 3 1 0 0 0 1 0"),
     ("triclinic, thin, nearly parallel", "7 5 6 7 1 178 178.999 3 1 2 3 2 3 4"),
     ("monoclinic, beta 1e-10 degrees, too thin for the half-angle frame: [100] and [001] at beta, as triclinic", "6 1 1 1 1e-10 3 1 0 0 0 0 1"),
+    # Cosines past ±1, as for the planes, and so are the rows above of beta
+    # 150 and of 66 91 156.
+    ("monoclinic, nearly parallel, beta 6: the cosine past 1", "6 6.9 17.4 4.8 6 3 15449 0 -21765 14928 0 -21031"),
+    ("monoclinic, nearly parallel, beta 5: the cosine past 1", "6 25.7 2.1 13.6 5 3 -1269 2329 2538 -1184 2173 2368"),
+    ("triclinic, nearly opposite, 159 129 71: the cosine past -1", "7 25.3 21.5 23.3 159 129 71 3 -6930 -16696 -20161 5674 13670 16507"),
+    ("triclinic, nearly opposite, 70 77 145: the cosine past -1", "7 11.0 13.1 17.6 70 77 145 3 -24539 -22497 9541 18230 16713 -7088"),
 ]
 print('// spacing'); print(table(spacing))
 print('// planar'); print(table(planar))
