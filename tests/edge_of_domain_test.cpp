@@ -131,6 +131,16 @@ const SpacingCase spacings[] = {
      {'5', 1e200, 1e200, 1e200, 1e-160, 1e-160, 1e-160}, {1, 1, 0}, refused /* exact 1.5114996368618698e+38 */},
     {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: the triclinic form cannot hold it either",
      {'6', 1, 1, 1.00000000000182, 0, 1e-10, 0}, {3, 0, 3}, refused /* exact 0.23070865208815473 */},
+    {"triclinic, 2e-12 from flat: the margins need both low parts of two_sum",
+     {'7', 11.7, 6.1, 5.931, 145.754793832, 176.400960136405, 30.6461663045}, {18, 20, -3}, 6.0769632267905103e-7},
+    {"monoclinic, beta 1e-6 degrees, sin(beta/2) 8.7e-9 below the half-angle floor: as triclinic",
+     {'6', 4, 5, 6, 0, 0.000001, 0}, {1, 1, 1}, 2.0943953333333293e-7},
+    {"monoclinic, beta 2e-5 degrees from 180 as converted, cos(beta/2) 1.7e-7 above the floor",
+     {'6', 4, 5, 6, 0, 179.99998, 0}, {1, 1, 1}, 6.3736379116000671e-9},
+    {"orthorhombic, edges 3e50 apart, beyond the widest ratio taken",
+     {'3', 1, 1, 3e50, 0, 0, 0}, {1, 0, 0}, refused /* exact 1.0 */},
+    {"orthorhombic, edges 1e50 apart, the widest ratio taken",
+     {'3', 1, 1, 1e50, 0, 0, 0}, {1, 0, 0}, 1.0},
 };
 
 TEST(EdgeOfDomain, Spacing) {

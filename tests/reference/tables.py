@@ -67,6 +67,11 @@ spacing = [
     ("rhombohedral, alpha 1e-160 degrees, h = k = l: no cot² term where tan² underflows", "5 1e200 1e-160 1 1 1 1"),
     ("rhombohedral, alpha 1e-160 degrees: tan² underflows, and the triclinic form's V² too", "5 1e200 1e-160 1 1 1 0", True),
     ("monoclinic, beta 1e-10 degrees, h/a nearly l/c: the triclinic form cannot hold it either", "6 1 1 1.00000000000182 1e-10 1 3 0 3", True),
+    ("triclinic, 2e-12 from flat: the margins need both low parts of two_sum", "7 11.7 6.1 5.931 145.754793832 176.400960136405 30.6461663045 1 18 20 -3"),
+    ("monoclinic, beta 1e-6 degrees, sin(beta/2) 8.7e-9 below the half-angle floor: as triclinic", "6 4 5 6 0.000001 1 1 1 1"),
+    ("monoclinic, beta 2e-5 degrees from 180 as converted, cos(beta/2) 1.7e-7 above the floor", "6 4 5 6 179.99998 1 1 1 1"),
+    ("orthorhombic, edges 3e50 apart, beyond the widest ratio taken", "3 1 1 3e50 1 1 0 0", True),
+    ("orthorhombic, edges 1e50 apart, the widest ratio taken", "3 1 1 1e50 1 1 0 0"),
 ]
 planar = [
     ("cubic, 7.6e-10 radians, once printed 0", "1 4 2 32764 32765 32766 32765 32766 32767"),
