@@ -141,6 +141,14 @@ const SpacingCase spacings[] = {
      {'3', 1, 1, 3e50, 0, 0, 0}, {1, 0, 0}, refused /* exact 1.0 */},
     {"orthorhombic, edges 1e50 apart, the widest ratio taken",
      {'3', 1, 1, 1e50, 0, 0, 0}, {1, 0, 0}, 1.0},
+    {"rhombohedral 5e-5 degrees short of 120: a bound between 1e-9 and 1e-8, held",
+     {'5', 1.2959, 1.2959, 1.2959, 119.99994726301718, 119.99994726301718, 119.99994726301718}, {-1, 4, -3}, 0.31126504981986723},
+    {"monoclinic, beta 2.4e-6 degrees, as triclinic: a bound between 1e-9 and 1e-8, held",
+     {'6', 7.0196, 16.1752, 14.0707, 0, 2.3932848604692412e-06, 0}, {-2, -4, -4}, 6.5487638255216085e-5},
+    {"rhombohedral 1.3e-5 degrees short of 120, with cot²: the bound of 1 + 2cos alpha, |cos alpha| in it",
+     {'5', 12.6649, 12.6649, 12.6649, 119.99998676807807, 119.99998676807807, 119.99998676807807}, {-14, 14, -30}, 6.7488814163162883e-7},
+    {"triclinic, alpha past pi and 360 degrees less 1e-9: pi - s needs the low parts of both two-sums and of the folded alpha",
+     {'7', 4.3064, 17.7487, 17.9193, 179.99999999859963, 179.6818573243315, 0.31814266287814486}, {0, -2, 1}, 2.0631225143250483e-7},
 };
 
 TEST(EdgeOfDomain, Spacing) {
@@ -208,6 +216,12 @@ const AngleCase planar[] = {
      {'6', 8.8, 15.9, 11.5, 0, 174, 0}, {-10564, 5282, 14787}, {19502, -9751, -27298}, 3.1415926078890224},
     {"triclinic, nearly opposite, 96 101 162: the cosine past -1",
      {'7', 5.7, 6.6, 12.9, 96, 101, 162}, {-11135, 14791, -10968}, {15469, -20548, 15237}, 3.1415926310045158},
+    {"triclinic needle, angles of 0.2 to 0.35: a bound between 1e-9 and 1e-8, held",
+     {'7', 10.1123, 4.8424, 3.3298, 0.19053805273925734, 0.35131154328337832, 0.16077369056920132}, {0, -2, -3}, {-4, -3, 0}, 0.5973830730428307},
+    {"triclinic, alpha past pi, s - beta 2e-11: the margin needs the folded alpha's low part",
+     {'7', 7.4723, 2.8399, 1.8906, 179.9999999980412, 0.075634562315084614, 179.92436543531122}, {-22, -20, 10}, {-28, -27, 21}, 3.1415689092869251},
+    {"triclinic, alpha past pi, 360 degrees less 5e-9: pi - s needs the folded alpha's low part",
+     {'7', 8.2511, 13.5673, 15.0743, 179.99999999495716, 175.93822405693567, 4.0617756588349883}, {739, -28877, 12512}, {738, -28876, 12512}, 4.3557124201999199e-11},
 };
 
 const AngleCase zonal[] = {
@@ -248,6 +262,8 @@ const AngleCase zonal[] = {
      {'7', 25.3, 21.5, 23.3, 159, 129, 71}, {-6930, -16696, -20161}, {5674, 13670, 16507}, 3.1415925429163871},
     {"triclinic, nearly opposite, 70 77 145: the cosine past -1",
      {'7', 11.0, 13.1, 17.6, 70, 77, 145}, {-24539, -22497, 9541}, {18230, 16713, -7088}, 3.1415925960180617},
+    {"monoclinic, beta 1.6e-10 radians short of pi: cos(beta/2) below the half-angle floor, and too thin as triclinic",
+     {'6', 5.3647, 16.4600, 8.0470500003100014, 0, 179.99998014350163, 0}, {2, 2, 3}, {-4, 2, -1}, refused /* exact 1.4058975880909735e-10 */},
 };
 
 // An angle so near pi that no bound of its cosine's error lets acos hold six

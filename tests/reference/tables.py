@@ -72,6 +72,12 @@ spacing = [
     ("monoclinic, beta 2e-5 degrees from 180 as converted, cos(beta/2) 1.7e-7 above the floor", "6 4 5 6 179.99998 1 1 1 1"),
     ("orthorhombic, edges 3e50 apart, beyond the widest ratio taken", "3 1 1 3e50 1 1 0 0", True),
     ("orthorhombic, edges 1e50 apart, the widest ratio taken", "3 1 1 1e50 1 1 0 0"),
+    # Found by searches that broke one detail at a time and compared with
+    # this reference.
+    ("rhombohedral 5e-5 degrees short of 120: a bound between 1e-9 and 1e-8, held", "5 1.2959 119.99994726301718 1 -1 4 -3"),
+    ("monoclinic, beta 2.4e-6 degrees, as triclinic: a bound between 1e-9 and 1e-8, held", "6 7.0196 16.1752 14.0707 2.3932848604692412e-06 1 -2 -4 -4"),
+    ("rhombohedral 1.3e-5 degrees short of 120, with cot²: the bound of 1 + 2cos alpha, |cos alpha| in it", "5 12.6649 119.99998676807807 1 -14 14 -30"),
+    ("triclinic, alpha past pi and 360 degrees less 1e-9: pi - s needs the low parts of both two-sums and of the folded alpha", "7 4.3064 17.7487 17.9193 179.99999999859963 179.6818573243315 0.31814266287814486 1 0 -2 1"),
 ]
 planar = [
     ("cubic, 7.6e-10 radians, once printed 0", "1 4 2 32764 32765 32766 32765 32766 32767"),
@@ -99,6 +105,9 @@ planar = [
     ("monoclinic, nearly parallel, beta 175: the cosine past 1", "6 20.8 29.4 20.8 175 2 1935 511 -1935 2219 586 -2219"),
     ("monoclinic, nearly opposite, beta 174: the cosine past -1", "6 8.8 15.9 11.5 174 2 -10564 5282 14787 19502 -9751 -27298"),
     ("triclinic, nearly opposite, 96 101 162: the cosine past -1", "7 5.7 6.6 12.9 96 101 162 2 -11135 14791 -10968 15469 -20548 15237"),
+    ("triclinic needle, angles of 0.2 to 0.35: a bound between 1e-9 and 1e-8, held", "7 10.1123 4.8424 3.3298 0.19053805273925734 0.35131154328337832 0.16077369056920132 2 0 -2 -3 -4 -3 0"),
+    ("triclinic, alpha past pi, s - beta 2e-11: the margin needs the folded alpha's low part", "7 7.4723 2.8399 1.8906 179.9999999980412 0.075634562315084614 179.92436543531122 2 -22 -20 10 -28 -27 21"),
+    ("triclinic, alpha past pi, 360 degrees less 5e-9: pi - s needs the folded alpha's low part", "7 8.2511 13.5673 15.0743 179.99999999495716 175.93822405693567 4.0617756588349883 2 739 -28877 12512 738 -28876 12512"),
 ]
 zonal = [
     ("monoclinic at 1e100, once printed 90 degrees", "6 1.3e100 1.7e100 2.9e100 118.43 3 1 2 3 3 2 1"),
@@ -114,6 +123,7 @@ zonal = [
     ("triclinic, gamma 179.99999, past pi as converted: [100] and [010] at gamma", "7 5 6 7 89.999985 90 179.99999 3 1 0 0 0 1 0"),
     ("triclinic, thin, nearly parallel", "7 5 6 7 1 178 178.999 3 1 2 3 2 3 4"),
     ("monoclinic, beta 1e-10 degrees, too thin for the half-angle frame: [100] and [001] at beta, as triclinic", "6 1 1 1 1e-10 3 1 0 0 0 0 1"),
+    ("monoclinic, beta 1.6e-10 radians short of pi: cos(beta/2) below the half-angle floor, and too thin as triclinic", "6 5.3647 16.4600 8.0470500003100014 179.99998014350163 3 2 2 3 -4 2 -1", True),
     # Cosines past ±1, as for the planes, and so are the rows above of beta
     # 150 and of 66 91 156.
     ("monoclinic, nearly parallel, beta 6: the cosine past 1", "6 6.9 17.4 4.8 6 3 15449 0 -21765 14928 0 -21031"),
