@@ -78,6 +78,7 @@ spacing = [
     ("monoclinic, beta 2.4e-6 degrees, as triclinic: a bound between 1e-9 and 1e-8, held", "6 7.0196 16.1752 14.0707 2.3932848604692412e-06 1 -2 -4 -4"),
     ("rhombohedral 1.3e-5 degrees short of 120, with cot²: the bound of 1 + 2cos alpha, |cos alpha| in it", "5 12.6649 119.99998676807807 1 -14 14 -30"),
     ("triclinic, alpha past pi and 360 degrees less 1e-9: pi - s needs the low parts of both two-sums and of the folded alpha", "7 4.3064 17.7487 17.9193 179.99999999859963 179.6818573243315 0.31814266287814486 1 0 -2 1"),
+    ("triclinic needle, angles of 1e-7 degrees, l h < 0: the size of T takes |l h|", "7 7.3163 1.0641 5.4587 9.350827620678405e-08 2.1206985915304446e-07 1.1881602542480324e-07 1 1 0 -4"),
 ]
 planar = [
     ("cubic, 7.6e-10 radians, once printed 0", "1 4 2 32764 32765 32766 32765 32766 32767"),
@@ -108,6 +109,7 @@ planar = [
     ("triclinic needle, angles of 0.2 to 0.35: a bound between 1e-9 and 1e-8, held", "7 10.1123 4.8424 3.3298 0.19053805273925734 0.35131154328337832 0.16077369056920132 2 0 -2 -3 -4 -3 0"),
     ("triclinic, alpha past pi, s - beta 2e-11: the margin needs the folded alpha's low part", "7 7.4723 2.8399 1.8906 179.9999999980412 0.075634562315084614 179.92436543531122 2 -22 -20 10 -28 -27 21"),
     ("triclinic, alpha past pi, 360 degrees less 5e-9: pi - s needs the folded alpha's low part", "7 8.2511 13.5673 15.0743 179.99999999495716 175.93822405693567 4.0617756588349883 2 739 -28877 12512 738 -28876 12512"),
+    ("triclinic, alpha past pi, s - gamma 2e-10: the margin needs the folded alpha's low part as its second term", "7 14.5639 6.0684 18.5305 179.99999997498193 179.900396853318 0.099602993241021662 2 3551 7837 -23322 -27906 -14722 5062"),
 ]
 zonal = [
     ("monoclinic at 1e100, once printed 90 degrees", "6 1.3e100 1.7e100 2.9e100 118.43 3 1 2 3 3 2 1"),
