@@ -1,6 +1,7 @@
 // Results at the edges of the input: tiny angles between nearly parallel
 // planes and zone axes, cells at every scale of doubles, and thin cells, each
-// right to 1e-8 of its exact value on the doubles the program holds.
+// right to 1e-8 of its exact value on the doubles the program holds, or
+// refused where no form of the cell holds that.
 //
 // The exact values were computed with mpmath at 45 digits and more, raised
 // until two precisions agree to 1e-30 (tests/reference/exact.py, from the
