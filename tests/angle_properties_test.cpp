@@ -38,17 +38,17 @@ class AngleProperties : public ::testing::TestWithParam<Calculation> {
 };
 
 // Parallel pairs often round to a cosine just past ±1; they must still give
-// 0 and pi, not NaN.
+// exactly 0 and pi, not NaN nor a residue of rounding.
 TEST_P(AngleProperties, ParallelAndOppositePairs) {
   for (const SystemCell& s : cells)
     for (const Triple& t : triples) {
-      EXPECT_NEAR(angle(s.system, s.cell, t, t), 0, edge_tol) << s.system;
+      EXPECT_EQ(angle(s.system, s.cell, t, t), 0) << s.system;
       for (int n : {2, 3, 7, 300}) {
         if (std::abs(n * t[0]) > 32767 || std::abs(n * t[1]) > 32767 || std::abs(n * t[2]) > 32767) continue;
         const Triple same = {i16(n * t[0]), i16(n * t[1]), i16(n * t[2])};
         const Triple opposite = {i16(-same[0]), i16(-same[1]), i16(-same[2])};
-        EXPECT_NEAR(angle(s.system, s.cell, t, same), 0, edge_tol) << s.system << " n " << n;
-        EXPECT_NEAR(angle(s.system, s.cell, t, opposite), pi, edge_tol) << s.system << " n " << n;
+        EXPECT_EQ(angle(s.system, s.cell, t, same), 0) << s.system << " n " << n;
+        EXPECT_EQ(angle(s.system, s.cell, t, opposite), pi) << s.system << " n " << n;
       }
     }
 }

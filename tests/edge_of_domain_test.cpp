@@ -1,6 +1,7 @@
 // Results at the edges of the input: tiny angles between nearly parallel
 // planes and zone axes, cells at every scale of doubles, and thin cells, each
-// right to 1e-8 of its exact value on the doubles the program holds.
+// right to 1e-8 of its exact value on the doubles the program holds, or
+// refused where no form of the cell holds that.
 //
 // The exact values were computed with mpmath at 45 digits and more, raised
 // until two precisions agree to 1e-30 (tests/reference/exact.py, from the
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,9 +47,14 @@ Cell held(const Typed& t) {
   return {t.a, t.b, t.c, right, right, right};
 }
 
-// Within 1e-8 of the exact value, which leaves the sixth digit right.
+// A case that the program must refuse, as no form it has holds six digits.
+constexpr double refused = std::numeric_limits<double>::quiet_NaN();
+
+// Within 1e-8 of the exact value, which leaves the sixth digit right; NaN
+// where refused.
 ::testing::AssertionResult close(double x, double exact) {
-  if (std::fabs(x - exact) <= 1e-8 * std::fabs(exact)) return ::testing::AssertionSuccess();
+  if (std::isnan(exact) ? std::isnan(x) : std::fabs(x - exact) <= 1e-8 * std::fabs(exact))
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << x << " (exact " << exact << ", off by " << (x - exact) / exact << ")";
 }
 
@@ -115,6 +122,36 @@ const SpacingCase spacings[] = {
      {'7', 5, 6, 7, 0.000000001, 0.000000001, 0.000000001}, {1, 2, 3}, 7.6007089320147533e-11},
     {"triclinic at 1e-200, an ordinary cell",
      {'7', 3e-200, 4e-200, 5e-200, 80, 95, 100}, {1, 1, 1}, 2.0331996404507009e-200},
+    {"monoclinic, beta 5.5e-6 degrees, too thin for the half-angle frame: as triclinic",
+     {'6', 3, 4, 5, 0, 0.0000055, 0}, {0, 1, 0}, 4.0},
+    {"rhombohedral, alpha 1.4e-5 degrees short of 120, too thin for its forms: as triclinic",
+     {'5', 5, 5, 5, 119.99998576810624, 119.99998576810624, 119.99998576810624}, {1, 0, 0}, 0.0015057388202760447},
+    {"rhombohedral, alpha 1e-160 degrees, h = k = l: no cot² term where tan² underflows",
+     {'5', 1e200, 1e200, 1e200, 1e-160, 1e-160, 1e-160}, {1, 1, 1}, 9.9999999999999997e+199},
+    {"rhombohedral, alpha 1e-160 degrees: tan² underflows, and the triclinic form's V² too",
+     {'5', 1e200, 1e200, 1e200, 1e-160, 1e-160, 1e-160}, {1, 1, 0}, refused /* exact 1.5114996368618698e+38 */},
+    {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: the triclinic form cannot hold it either",
+     {'6', 1, 1, 1.00000000000182, 0, 1e-10, 0}, {3, 0, 3}, refused /* exact 0.23070865208815473 */},
+    {"triclinic, 2e-12 from flat: the margins need both low parts of two_sum",
+     {'7', 11.7, 6.1, 5.931, 145.754793832, 176.400960136405, 30.6461663045}, {18, 20, -3}, 6.0769632267905103e-7},
+    {"monoclinic, beta 1e-6 degrees, sin(beta/2) 8.7e-9 below the half-angle floor: as triclinic",
+     {'6', 4, 5, 6, 0, 0.000001, 0}, {1, 1, 1}, 2.0943953333333293e-7},
+    {"monoclinic, beta 2e-5 degrees from 180 as converted, cos(beta/2) 1.7e-7 above the floor",
+     {'6', 4, 5, 6, 0, 179.99998, 0}, {1, 1, 1}, 6.3736379116000671e-9},
+    {"orthorhombic, edges 3e50 apart, beyond the widest ratio taken",
+     {'3', 1, 1, 3e50, 0, 0, 0}, {1, 0, 0}, refused /* exact 1.0 */},
+    {"orthorhombic, edges 1e50 apart, the widest ratio taken",
+     {'3', 1, 1, 1e50, 0, 0, 0}, {1, 0, 0}, 1.0},
+    {"rhombohedral 5e-5 degrees short of 120: a bound between 1e-9 and 1e-8, held",
+     {'5', 1.2959, 1.2959, 1.2959, 119.99994726301718, 119.99994726301718, 119.99994726301718}, {-1, 4, -3}, 0.31126504981986723},
+    {"monoclinic, beta 2.4e-6 degrees, as triclinic: a bound between 1e-9 and 1e-8, held",
+     {'6', 7.0196, 16.1752, 14.0707, 0, 2.3932848604692412e-06, 0}, {-2, -4, -4}, 6.5487638255216085e-5},
+    {"rhombohedral 1.3e-5 degrees short of 120, with cot²: the bound of 1 + 2cos alpha, |cos alpha| in it",
+     {'5', 12.6649, 12.6649, 12.6649, 119.99998676807807, 119.99998676807807, 119.99998676807807}, {-14, 14, -30}, 6.7488814163162883e-7},
+    {"triclinic, alpha past pi and 360 degrees less 1e-9: pi - s needs the low parts of both two-sums and of the folded alpha",
+     {'7', 4.3064, 17.7487, 17.9193, 179.99999999859963, 179.6818573243315, 0.31814266287814486}, {0, -2, 1}, 2.0631225143250483e-7},
+    {"triclinic needle, angles of 1e-7 degrees, l h < 0: the size of T takes |l h|",
+     {'7', 7.3163, 1.0641, 5.4587, 9.350827620678405e-08, 2.1206985915304446e-07, 1.1881602542480324e-07}, {1, 0, -4}, 2.567834878222102e-10},
 };
 
 TEST(EdgeOfDomain, Spacing) {
@@ -171,6 +208,25 @@ const AngleCase planar[] = {
      {'7', 5.2042, 11.4795, 8.5000, 0.000000001, 0.000000001, 0.000000001}, {1, 5, 4}, {-40, -44, -31}, 0.074979039934328328},
     {"triclinic needle, nearly parallel",
      {'7', 15.1049, 13.8019, 6.1639, 0.002839, 0.001715, 0.001789}, {-32000, 21680, -25680}, {-801, 542, -642}, 0.0011359464601814933},
+    {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: refused in the half-angle frame and as triclinic",
+     {'6', 1, 1, 1.00000000000182, 0, 1e-10, 0}, {3, 0, 3}, {3, 1, 3}, refused /* exact 0.22674133157648597 */},
+    // Rounding carries these cosines past ±1, by 10 to 290 ulps (a search of 20
+    // million nearly parallel pairs per system and calculation), as it does
+    // the nearly parallel monoclinic and triclinic rows above.
+    {"monoclinic, nearly parallel, beta 175: the cosine past 1",
+     {'6', 20.8, 29.4, 20.8, 0, 175, 0}, {1935, 511, -1935}, {2219, 586, -2219}, 1.5907090199840569e-7},
+    {"monoclinic, nearly opposite, beta 174: the cosine past -1",
+     {'6', 8.8, 15.9, 11.5, 0, 174, 0}, {-10564, 5282, 14787}, {19502, -9751, -27298}, 3.1415926078890224},
+    {"triclinic, nearly opposite, 96 101 162: the cosine past -1",
+     {'7', 5.7, 6.6, 12.9, 96, 101, 162}, {-11135, 14791, -10968}, {15469, -20548, 15237}, 3.1415926310045158},
+    {"triclinic needle, angles of 0.2 to 0.35: a bound between 1e-9 and 1e-8, held",
+     {'7', 10.1123, 4.8424, 3.3298, 0.19053805273925734, 0.35131154328337832, 0.16077369056920132}, {0, -2, -3}, {-4, -3, 0}, 0.5973830730428307},
+    {"triclinic, alpha past pi, s - beta 2e-11: the margin needs the folded alpha's low part",
+     {'7', 7.4723, 2.8399, 1.8906, 179.9999999980412, 0.075634562315084614, 179.92436543531122}, {-22, -20, 10}, {-28, -27, 21}, 3.1415689092869251},
+    {"triclinic, alpha past pi, 360 degrees less 5e-9: pi - s needs the folded alpha's low part",
+     {'7', 8.2511, 13.5673, 15.0743, 179.99999999495716, 175.93822405693567, 4.0617756588349883}, {739, -28877, 12512}, {738, -28876, 12512}, 4.3557124201999199e-11},
+    {"triclinic, alpha past pi, s - gamma 2e-10: the margin needs the folded alpha's low part as its second term",
+     {'7', 14.5639, 6.0684, 18.5305, 179.99999997498193, 179.900396853318, 0.099602993241021662}, {3551, 7837, -23322}, {-27906, -14722, 5062}, 3.1408726674701097},
 };
 
 const AngleCase zonal[] = {
@@ -198,15 +254,42 @@ const AngleCase zonal[] = {
      {'7', 5, 6, 7, 89.999985, 90, 179.99999}, {1, 0, 0}, {0, 1, 0}, 3.1415924817125307},
     {"triclinic, thin, nearly parallel",
      {'7', 5, 6, 7, 1, 178, 178.999}, {1, 2, 3}, {2, 3, 4}, 0.0022164456902677663},
+    {"monoclinic, beta 1e-10 degrees, too thin for the half-angle frame: [100] and [001] at beta, as triclinic",
+     {'6', 1, 1, 1, 0, 1e-10, 0}, {1, 0, 0}, {0, 0, 1}, 1.7453294444444445e-12},
+    // Rounding carries these cosines past ±1, by 10 to 290 ulps (a search of 20
+    // million nearly parallel pairs per system and calculation), as it does
+    // the nearly parallel monoclinic and triclinic rows above.
+    {"monoclinic, nearly parallel, beta 6: the cosine past 1",
+     {'6', 6.9, 17.4, 4.8, 0, 6, 0}, {15449, 0, -21765}, {14928, 0, -21031}, 2.8314917306675064e-8},
+    {"monoclinic, nearly parallel, beta 5: the cosine past 1",
+     {'6', 25.7, 2.1, 13.6, 0, 5, 0}, {-1269, 2329, 2538}, {-1184, 2173, 2368}, 1.7148833949210432e-7},
+    {"triclinic, nearly opposite, 159 129 71: the cosine past -1",
+     {'7', 25.3, 21.5, 23.3, 159, 129, 71}, {-6930, -16696, -20161}, {5674, 13670, 16507}, 3.1415925429163871},
+    {"triclinic, nearly opposite, 70 77 145: the cosine past -1",
+     {'7', 11.0, 13.1, 17.6, 70, 77, 145}, {-24539, -22497, 9541}, {18230, 16713, -7088}, 3.1415925960180617},
+    {"monoclinic, beta 1.6e-10 radians short of pi: cos(beta/2) below the half-angle floor, and too thin as triclinic",
+     {'6', 5.3647, 16.4600, 8.0470500003100014, 0, 179.99998014350163, 0}, {2, 2, 3}, {-4, 2, -1}, refused /* exact 1.4058975880909735e-10 */},
 };
+
+// An angle so near pi that no bound of its cosine's error lets acos hold six
+// digits (the least, 4 ulps in the cubic system and 64 in the others, over
+// pi times pi - x, exceeds 1e-8) is taken from its sine. It is held as pi - x
+// against pi - exact, so that exactly pi, a cosine carried back to -1, fails;
+// the doubles of pi and of the exact value add an ulp of pi each.
+::testing::AssertionResult close_angle(double x, double exact, char system) {
+  if (!(pi - exact < (system == '1' ? 2.5e-8 : 4e-7))) return close(x, exact);
+  if (std::fabs((pi - x) - (pi - exact)) <= 1e-8 * (pi - exact) + 2 * 4.4408920985006262e-16)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pi - " << (pi - x) << " (exact pi - " << (pi - exact) << ")";
+}
 
 template <std::size_t n>
 void expect_angles(const AngleCase (&cases)[n], AngleFn fn) {
   for (const AngleCase& t : cases) {
     const Cell g = held(t.cell);
-    EXPECT_TRUE(close(fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.p[0], t.p[1], t.p[2], t.q[0], t.q[1], t.q[2],
-                         t.cell.system),
-                      t.angle))
+    EXPECT_TRUE(close_angle(fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.p[0], t.p[1], t.p[2], t.q[0], t.q[1],
+                               t.q[2], t.cell.system),
+                            t.angle, t.cell.system))
         << t.why;
   }
 }

@@ -179,7 +179,8 @@ const Ending endings[] = {
     {"a monoclinic cell too thin for six digits, beta 1e-10 degrees, h/a nearly l/c (unguarded: 0.230714, for "
      "0.230709)", "6 1 1 1.00000000000182 1e-10 1 3 0 3\n", 1,
      "the cell is too thin for the d spacing of these planes to be computed to six digits"},
-    {"the same for zone axes", "6 1 1 1 1e-10 3 1 0 0 0 0 1\n", 1,
+    {"the same for zone axes, beta 1e-11 degrees, which the triclinic form of the cell counts as flat too",
+     "6 1 1 1 1e-11 3 1 0 0 0 0 1\n", 1,
      "the cell is too thin for the angle between these zone axes to be computed to six digits"},
     {"a rhombohedral alpha whose cosine is 9e-12 above -1/2 (unguarded: 3.46408, for 3.46410)",
      "5 4 119.9999867675333 1 1 -1 0\n", 1,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "lattice.hpp"
@@ -213,13 +214,21 @@ void check_angles(AngleFn angle, VectorFn vector, MetricFn metric, const char* w
       }
       const Cell& g = s.cell;
       const double result = angle(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], q[0], q[1], q[2], system);
+      const auto where = [&] {
+        std::ostringstream text;
+        text << what << " system " << system << " (" << p[0] << ' ' << p[1] << ' ' << p[2] << ")/(" << q[0] << ' '
+             << q[1] << ' ' << q[2] << ") a " << g.a << " b " << g.b << " c " << g.c << " angles " << g.alpha << ' '
+             << g.beta << ' ' << g.gamma;
+        return text.str();
+      };
+      if (kind >= 2) {  // parallel and opposite pairs: exactly 0 and pi
+        ASSERT_EQ(result, kind == 2 ? 0 : pi) << where();
+        continue;
+      }
       const double expected = angle_between(vector(s.unit, p), vector(s.unit, q));
       const double tol = angle_tol(metric(s.unit), p, q, expected);
       worst = std::max(worst, std::fabs(result - expected) / tol);
-      ASSERT_NEAR(result, expected, tol)
-          << what << " system " << system << " (" << p[0] << ' ' << p[1] << ' ' << p[2] << ")/(" << q[0] << ' '
-          << q[1] << ' ' << q[2] << ") a " << g.a << " b " << g.b << " c " << g.c << " angles " << g.alpha << ' '
-          << g.beta << ' ' << g.gamma;
+      ASSERT_NEAR(result, expected, tol) << where();
     }
     ::testing::Test::RecordProperty(std::string("worst_angle_in_tolerances_") + what + system, std::to_string(worst));
   }

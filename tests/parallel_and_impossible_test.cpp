@@ -70,59 +70,6 @@ TEST(ParallelPairs, ExactlyZeroOrPiInEveryCell) {
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << pairs << " pairs, the first: " << wrong.front();
 }
 
-// Nearly parallel pairs that are not parallel, with large indices, in
-// oblique cells as the program makes them (angles typed in degrees): rounding
-// carries each cosine past ±1, by 10 to 290 ulps, which acos would turn into
-// NaN, and a cosine brought back to ±1 into 0 or pi. Found by a search of 20
-// million such pairs per system and calculation; each stays past ±1 when any
-// of the cell's sines and cosines is an ulp off. From its sine each angle is
-// right to 1e-8.
-TEST(ParallelPairs, NearlyParallelPastOne) {
-  const auto typed = [](double degrees) { return (degrees * 3.141593) / 180; };
-  const double right = 1.570796;
-  const Calculation& planes = calculations[0];
-  const Calculation& zones = calculations[1];
-  const struct {
-    const Calculation& calculation;
-    char system;
-    Cell cell;
-    i16 p[3], q[3];
-    double angle;  // from the cell's metric in quadruple precision
-  } pairs[] = {
-      {planes, '6', {7.8, 20.4, 9.5, right, typed(5), right}, {-13537, 13537, -16215}, {-15655, 15655, -18752},
-       4.0764340052071558e-08},
-      {planes, '6', {20.8, 29.4, 20.8, right, typed(175), right}, {1935, 511, -1935}, {2219, 586, -2219},
-       1.590709019984057e-07},
-      {planes, '6', {8.8, 15.9, 11.5, right, typed(174), right}, {-10564, 5282, 14787}, {19502, -9751, -27298},
-       3.1415926078890224},
-      {planes, '7', {21.6, 10.2, 7.7, typed(29), typed(77), typed(105)}, {827, 26907, 20387},
-       {-715, -23263, -17626}, 3.1415926478989937},
-      {planes, '7', {5.7, 6.6, 12.9, typed(96), typed(101), typed(162)}, {-11135, 14791, -10968},
-       {15469, -20548, 15237}, 3.1415926310045159},
-      {planes, '7', {16.6, 23.8, 18.6, typed(88), typed(6), typed(89)}, {13914, -24572, 15542},
-       {7598, -13418, 8487}, 9.9841688320259486e-08},
-      {zones, '6', {6.9, 17.4, 4.8, right, typed(6), right}, {15449, 0, -21765}, {14928, 0, -21031},
-       2.8314917306675064e-08},
-      {zones, '6', {25.7, 2.1, 13.6, right, typed(5), right}, {-1269, 2329, 2538}, {-1184, 2173, 2368},
-       1.7148833949210432e-07},
-      {zones, '6', {25.2, 5.5, 24.5, right, typed(150), right}, {20974, 0, 24605}, {18236, 0, 21393},
-       7.8126542026468845e-09},
-      {zones, '7', {25.3, 21.5, 23.3, typed(159), typed(129), typed(71)}, {-6930, -16696, -20161},
-       {5674, 13670, 16507}, 3.1415925429163871},
-      {zones, '7', {20.2, 27.1, 17.2, typed(66), typed(91), typed(156)}, {23145, 19816, -8772},
-       {27393, 23453, -10382}, 4.1583542847395256e-08},
-      {zones, '7', {11.0, 13.1, 17.6, typed(70), typed(77), typed(145)}, {-24539, -22497, 9541},
-       {18230, 16713, -7088}, 3.1415925960180617},
-  };
-  for (const auto& t : pairs) {
-    const Cell& g = t.cell;
-    EXPECT_NEAR(t.calculation.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.p[0], t.p[1], t.p[2], t.q[0], t.q[1],
-                                 t.q[2], t.system),
-                t.angle, 1e-8 * t.angle)
-        << t.calculation.name << " system " << t.system << " (" << t.p[0] << " " << t.p[1] << " " << t.p[2] << ")";
-  }
-}
-
 // The triple 0 0 0 is parallel to everything and names nothing.
 TEST(ParallelPairs, ZeroTripleIsNaN) {
   for (const auto& calc : calculations) {
@@ -138,7 +85,10 @@ const struct {
   bool exists;
 } existence[] = {
     {"an ordinary triclinic cell", '7', 80, 95, 100, true},
-    {"alpha + gamma < beta", '7', 10, 170, 10, false},
+    {"alpha + gamma < beta, where the metric alone would put [1 0 0] and [0 1 0] gamma apart", '7', 10, 170, 10,
+     false},
+    {"flat at 60, 60 and 120, where the formula carries (1 0 0) and (0 1 1) to 3e-8, shown as 0", '7', 60, 60, 120,
+     false},
     {"three angles of 120 as the program converts them: just past flat", '7', 120 * 3.141593 / pi,
      120 * 3.141593 / pi, 120 * 3.141593 / pi, false},
     {"alpha + beta + gamma > 360", '7', 130, 130, 130, false},
@@ -213,8 +163,10 @@ TEST(ImpossibleCells, NaNInEveryCalculation) {
           << t.why;
     if (t.system == '5') continue;  // no angles: 999
     for (const auto& calc : calculations) {
-      EXPECT_TRUE(std::isnan(calc.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, 1, 0, 0, 0, 0, 1, t.system)))
-          << t.why << " " << calc.name;
+      for (const auto& pair : {std::vector<i16>{1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 1, 1}})
+        EXPECT_TRUE(std::isnan(calc.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, pair[0], pair[1], pair[2], pair[3],
+                                       pair[4], pair[5], t.system)))
+            << t.why << " " << calc.name;
       EXPECT_TRUE(std::isnan(calc.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, 1, 2, 3, 2, 4, 6, t.system)))
           << t.why << " " << calc.name << ", parallel";
     }

@@ -72,12 +72,4 @@ TEST(PlanarAngle, ParallelTetragonalPlanes) {
   EXPECT_EQ(phi('2', {4, 4, 7, 0, 0, 0}, 1, 0, 1, 3, 0, 3), 0);
 }
 
-// Angles that admit no cell give NaN, even where the formula has an angle
-// to give: in the flat cell of 60, 60 and 120 degrees it carries (1 0 0) and
-// (0 1 1) to 3e-8, which shows as 0.
-TEST(PlanarAngle, NoCellNoAngle) {
-  const Cell flat = {3, 4, 5, pi / 3, pi / 3, 2 * pi / 3};
-  EXPECT_TRUE(std::isnan(phi('7', flat, 1, 0, 0, 0, 1, 1)));
-}
-
 }  // namespace

@@ -17,10 +17,6 @@ constexpr double pi = 3.14159265358979323846;
 // of the exact value; a wrong operator or term is off by far more.
 constexpr double rel_tol = 1e-14;
 
-// acos loses half its digits near 0 and pi: one ulp of a cosine near ±1 is
-// an angle of about 1.5e-8.
-constexpr double edge_tol = 1e-7;
-
 struct Cell {
   double a, b, c, alpha, beta, gamma;
 };

@@ -60,11 +60,4 @@ TEST(ZonalAngle, KnownValues) {
     EXPECT_NEAR(rho(t.system, t.cell, t.u1, t.v1, t.w1, t.u2, t.v2, t.w2), t.rho, rel_tol) << t.why;
 }
 
-// Angles that admit no cell give NaN, though the metric alone has an angle to
-// give: with alpha + gamma < beta, [1 0 0] and [0 1 0] would be gamma apart.
-TEST(ZonalAngle, NoCellNoAngle) {
-  const double deg = pi / 180;
-  EXPECT_TRUE(std::isnan(rho('7', {3, 4, 5, 10 * deg, 170 * deg, 10 * deg}, 1, 0, 0, 0, 1, 0)));
-}
-
 }  // namespace

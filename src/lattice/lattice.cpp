@@ -68,11 +68,13 @@ Sum triclinic_r(double a, double b, double c, double ca, double cb, double cg, d
 // terms of the formula as written cancel: ((S - P)cot²(alpha/2) + P) / (1 + 2cos alpha)
 // times 1/a², S - P = ((h - k)² + (k - l)² + (l - h)²)/2 an exact integer, its
 // terms cancelling only near 120 degrees. NaN where it does not hold either.
-// ca is cos alpha and t2 tan²(alpha/2).
+// ca is cos alpha and t2 tan²(alpha/2). For h = k = l, S - P = 0 and the
+// cot² term is none, even where tan² underflows.
 double rhombohedral_q(double a, double ca, double t2, double S, double P) {
-  const double num = (S - P) / t2 + P, den = 1 + 2.0 * ca;
+  const double across = S == P ? 0 : (S - P) / t2;
+  const double num = across + P, den = 1 + 2.0 * ca;
   const double q = num / den / (a * a);
-  return holds(rounding(num, (S - P) / t2 + std::fabs(P)) + rounding(den, 1 + 2.0 * std::fabs(ca))) ? q : nan;
+  return holds(rounding(num, across + std::fabs(P)) + rounding(den, 1 + 2.0 * std::fabs(ca))) ? q : nan;
 }
 
 // The triclinic angle between planes, cos phi = N / (sqrt(Q1)·sqrt(Q2)), all
@@ -138,8 +140,11 @@ bool cell_exists(double alpha, double beta, double gamma, char system) {
   return true;
 }
 
-double spacing(double a, double b, double c, double alpha, double beta, double gamma,
-               i16 h, i16 k, i16 l, char system) {
+namespace {
+
+// Each calculation in the system's own form.
+double system_spacing(double a, double b, double c, double alpha, double beta, double gamma,
+                      i16 h, i16 k, i16 l, char system) {
   double d = nan;
   if (!edges_comparable(a, b, c, system)) return d;
   const int e = scale_edges(a, b, c, system);
@@ -206,8 +211,8 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
 // vectors, Q1 and Q2 their squared lengths, all scaled by one factor f of the
 // cell. The sine is f|g1 × g2| / sqrt(Q1·Q2), and |g1 × g2| = |n1 a + n2 b + n3 c| / V,
 // n the integer cross product and V the volume of the cell.
-double planar_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                    i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, char system) {
+double system_planar_angle(double a, double b, double c, double alpha, double beta, double gamma,
+                           i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, char system) {
   double phi = nan;
   if (system != '1' && !edges_comparable(a, b, c, system)) return phi;
   scale_edges(a, b, c, system);
@@ -309,8 +314,8 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
 // of the two lattice vectors, Q1 and Q2 their squared lengths, all scaled by
 // one factor f of the cell. The sine is f|r1 × r2| / sqrt(Q1·Q2), and
 // |r1 × r2| = V |n1 a* + n2 b* + n3 c*| = V / d(n1 n2 n3), n the integer cross product.
-double zonal_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                   i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2, char system) {
+double system_zonal_angle(double a, double b, double c, double alpha, double beta, double gamma,
+                          i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2, char system) {
   double rho = nan;
   if (system != '1' && !edges_comparable(a, b, c, system)) return rho;
   scale_edges(a, b, c, system);
@@ -410,6 +415,42 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
     }
   }
   return rho;
+}
+
+// The same cell in the triclinic form, for a result that the system's own
+// form cannot hold to six digits: the monoclinic with alpha = gamma = the
+// double nearest pi/2, the right angles that its branch models, and the
+// rhombohedral with a = b = c and alpha = beta = gamma. False for the other
+// systems, and for edges or angles that no form can take.
+bool as_triclinic(double& b, double& c, double& alpha, double& beta, double& gamma, double a, char system) {
+  if (system != '5' && system != '6') return false;
+  if (!edges_comparable(a, b, c, system) || !cell_exists(alpha, beta, gamma, system)) return false;
+  if (system == '5') b = a, c = a, beta = alpha, gamma = alpha;
+  if (system == '6') alpha = 0.5 * pi, gamma = 0.5 * pi;
+  return true;
+}
+
+}  // namespace
+
+double spacing(double a, double b, double c, double alpha, double beta, double gamma,
+               i16 h, i16 k, i16 l, char system) {
+  const double d = system_spacing(a, b, c, alpha, beta, gamma, h, k, l, system);
+  if (!std::isnan(d) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return d;
+  return system_spacing(a, b, c, alpha, beta, gamma, h, k, l, '7');
+}
+
+double planar_angle(double a, double b, double c, double alpha, double beta, double gamma,
+                    i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, char system) {
+  const double phi = system_planar_angle(a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2, system);
+  if (!std::isnan(phi) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return phi;
+  return system_planar_angle(a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2, '7');
+}
+
+double zonal_angle(double a, double b, double c, double alpha, double beta, double gamma,
+                   i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2, char system) {
+  const double rho = system_zonal_angle(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2, system);
+  if (!std::isnan(rho) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return rho;
+  return system_zonal_angle(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2, '7');
 }
 
 }  // namespace lattice

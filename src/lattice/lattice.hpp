@@ -13,8 +13,12 @@
 // a cell too thin for the rounding of its formulas. That happens only for
 // some planes or zone axes of a triclinic cell within a few thousandths of a
 // degree of flat, or of a needle whose three angles are all below a degree or
-// so, for a monoclinic beta within 6e-6 degrees of 0 or 180, and for a
-// rhombohedral alpha within about 4e-5 degrees of 120. Edges of any size are
+// so. A monoclinic or rhombohedral cell that its own form cannot hold is
+// taken as that triclinic cell, and refused only as it is: a monoclinic beta
+// within 1e-12 radians of 0 or pi, which counts as flat there, and some
+// planes of a beta near them or of a rhombohedral alpha near 120; and a
+// rhombohedral alpha below about 1e-150 degrees, where tan²(alpha/2) and the
+// triclinic volume underflow, for all planes but h = k = l. Edges of any size are
 // taken, from the least double to the largest; a spacing below the normal
 // doubles, about 2.2e-308, has lost digits.
 #ifndef XTALCALC_LATTICE_HPP_

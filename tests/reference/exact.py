@@ -195,16 +195,30 @@ def _agree(u, v, rel):
     return abs(u - v) <= rel * max(abs(u), abs(v))
 
 
-def stable(f, *args, rel=mpf('1e-30')):
-    """f(*args) (a tuple of mpf) at rising precision until two agree."""
+def stable(f, *args, rel=mpf('1e-30'), extra=0):
+    """f(*args) (a tuple of mpf) at rising precision until two agree.
+
+    extra: digits added to every precision, for what no rise can reveal: the
+    cosine of an angle x near 0 or pi differs from +-1 by x^2/2, and a squared
+    length of a needle can be of the order of x^4, so that below that
+    precision the cancellation is the same at every step."""
     prev = None
     for dps in (45, 90, 180, 360, 720, 1440, 2880):
-        with mp.workdps(dps):
+        with mp.workdps(dps + extra):
             cur = f(*args)
             if prev is not None and all(_agree(u, v, rel) for u, v in zip(prev, cur)):
                 return cur
         prev = cur
     raise ArithmeticError('no agreement up to 2880 digits for %r' % (args,))
+
+
+def _lost_digits(case):
+    """The digits that a needle's squared lengths can lose, four for each
+    decade of the smallest typed angle x or pi - x."""
+    with mp.workdps(60):
+        near = [min(abs(mpf(x)), abs(mp.pi - mpf(x))) for x in (case.alpha, case.beta, case.gamma)
+                if x not in (RIGHT, HEX)]
+        return int(mp.ceil(4 * max([mpf(0)] + [-mp.log10(x) for x in near if x > 0])))
 
 
 def _cell_info(case):
@@ -257,7 +271,7 @@ def compute(script):
     elif idx[:3] == [0, 0, 0] or (case.choice != 1 and idx[3:] == [0, 0, 0]):
         out['reason'] = 'index triple 0 0 0'
     else:
-        out['values'] = stable(_values, case)
+        out['values'] = stable(_values, case, extra=_lost_digits(case))
     return out
 
 

@@ -9,7 +9,9 @@ from mpmath import nstr
 CELL = {'1': ['a'], '2': ['a', 'c'], '3': ['a', 'b', 'c'], '4': ['a', 'c'], '5': ['a', 'alpha'],
         '6': ['a', 'b', 'c', 'beta'], '7': ['a', 'b', 'c', 'alpha', 'beta', 'gamma']}
 
-def row(why, script):
+def row(why, script, refused=False):
+    """A row of a table; a refused one has the value refused (NaN), its exact
+    value in a comment."""
     r = exact.compute(script)
     assert r['values'] is not None, (script, r.get('reason'))
     t = script.split()
@@ -22,12 +24,14 @@ def row(why, script):
     if s == '5': ang = [typed['alpha']] * 3
     cell = "{'%s', %s, %s, %s, %s, %s, %s}" % (s, a, b, c, *ang)
     v = nstr(r["values"][0], 17)
+    if refused:
+        v = 'refused /* exact %s */' % v
     if len(idx) == 3:
         return '    {"%s",\n     %s, {%s}, %s},' % (why, cell, ', '.join(idx), v)
     return '    {"%s",\n     %s, {%s}, {%s}, %s},' % (why, cell, ', '.join(idx[:3]), ', '.join(idx[3:]), v)
 
 def table(rows):
-    return '\n'.join(row(w, s) for w, s in rows)
+    return '\n'.join(row(*r) for r in rows)
 
 spacing = [
     ("cubic, a = 1e300: a² would overflow", "1 1e300 1 1 1 1"),
@@ -58,6 +62,23 @@ spacing = [
     ("triclinic needle, angles of 0.001: the differences of cosines from the margins", "7 11.8648 11.4396 6.5871 0.001109 0.001009 0.001248 1 -27762 -28310 -156"),
     ("triclinic needle, angles of 1e-9 degrees: sin(s) from s, not from pi - s", "7 5 6 7 0.000000001 0.000000001 0.000000001 1 1 2 3"),
     ("triclinic at 1e-200, an ordinary cell", "7 3e-200 4e-200 5e-200 80 95 100 1 1 1 1"),
+    ("monoclinic, beta 5.5e-6 degrees, too thin for the half-angle frame: as triclinic", "6 3 4 5 0.0000055 1 0 1 0"),
+    ("rhombohedral, alpha 1.4e-5 degrees short of 120, too thin for its forms: as triclinic", "5 5 119.99998576810624 1 1 0 0"),
+    ("rhombohedral, alpha 1e-160 degrees, h = k = l: no cot² term where tan² underflows", "5 1e200 1e-160 1 1 1 1"),
+    ("rhombohedral, alpha 1e-160 degrees: tan² underflows, and the triclinic form's V² too", "5 1e200 1e-160 1 1 1 0", True),
+    ("monoclinic, beta 1e-10 degrees, h/a nearly l/c: the triclinic form cannot hold it either", "6 1 1 1.00000000000182 1e-10 1 3 0 3", True),
+    ("triclinic, 2e-12 from flat: the margins need both low parts of two_sum", "7 11.7 6.1 5.931 145.754793832 176.400960136405 30.6461663045 1 18 20 -3"),
+    ("monoclinic, beta 1e-6 degrees, sin(beta/2) 8.7e-9 below the half-angle floor: as triclinic", "6 4 5 6 0.000001 1 1 1 1"),
+    ("monoclinic, beta 2e-5 degrees from 180 as converted, cos(beta/2) 1.7e-7 above the floor", "6 4 5 6 179.99998 1 1 1 1"),
+    ("orthorhombic, edges 3e50 apart, beyond the widest ratio taken", "3 1 1 3e50 1 1 0 0", True),
+    ("orthorhombic, edges 1e50 apart, the widest ratio taken", "3 1 1 1e50 1 1 0 0"),
+    # Found by searches that broke one detail at a time and compared with
+    # this reference.
+    ("rhombohedral 5e-5 degrees short of 120: a bound between 1e-9 and 1e-8, held", "5 1.2959 119.99994726301718 1 -1 4 -3"),
+    ("monoclinic, beta 2.4e-6 degrees, as triclinic: a bound between 1e-9 and 1e-8, held", "6 7.0196 16.1752 14.0707 2.3932848604692412e-06 1 -2 -4 -4"),
+    ("rhombohedral 1.3e-5 degrees short of 120, with cot²: the bound of 1 + 2cos alpha, |cos alpha| in it", "5 12.6649 119.99998676807807 1 -14 14 -30"),
+    ("triclinic, alpha past pi and 360 degrees less 1e-9: pi - s needs the low parts of both two-sums and of the folded alpha", "7 4.3064 17.7487 17.9193 179.99999999859963 179.6818573243315 0.31814266287814486 1 0 -2 1"),
+    ("triclinic needle, angles of 1e-7 degrees, l h < 0: the size of T takes |l h|", "7 7.3163 1.0641 5.4587 9.350827620678405e-08 2.1206985915304446e-07 1.1881602542480324e-07 1 1 0 -4"),
 ]
 planar = [
     ("cubic, 7.6e-10 radians, once printed 0", "1 4 2 32764 32765 32766 32765 32766 32767"),
@@ -78,6 +99,17 @@ planar = [
     ("triclinic needle, angles of 0.002: the differences of cosines from the margins", "7 15.1049 13.8019 6.1639 0.002839 0.001715 0.001789 2 1 2 3 2 3 5"),
     ("triclinic needle, angles of 1e-9 degrees", "7 5.2042 11.4795 8.5000 0.000000001 0.000000001 0.000000001 2 1 5 4 -40 -44 -31"),
     ("triclinic needle, nearly parallel", "7 15.1049 13.8019 6.1639 0.002839 0.001715 0.001789 2 -32000 21680 -25680 -801 542 -642"),
+    ("monoclinic, beta 1e-10 degrees, h/a nearly l/c: refused in the half-angle frame and as triclinic", "6 1 1 1.00000000000182 1e-10 2 3 0 3 3 1 3", True),
+    # Rounding carries these cosines past ±1, by 10 to 290 ulps (a search of
+    # 20 million nearly parallel pairs per system), as it does the rows above
+    # of beta 5, of 29 77 105 and of 88 6 89.
+    ("monoclinic, nearly parallel, beta 175: the cosine past 1", "6 20.8 29.4 20.8 175 2 1935 511 -1935 2219 586 -2219"),
+    ("monoclinic, nearly opposite, beta 174: the cosine past -1", "6 8.8 15.9 11.5 174 2 -10564 5282 14787 19502 -9751 -27298"),
+    ("triclinic, nearly opposite, 96 101 162: the cosine past -1", "7 5.7 6.6 12.9 96 101 162 2 -11135 14791 -10968 15469 -20548 15237"),
+    ("triclinic needle, angles of 0.2 to 0.35: a bound between 1e-9 and 1e-8, held", "7 10.1123 4.8424 3.3298 0.19053805273925734 0.35131154328337832 0.16077369056920132 2 0 -2 -3 -4 -3 0"),
+    ("triclinic, alpha past pi, s - beta 2e-11: the margin needs the folded alpha's low part", "7 7.4723 2.8399 1.8906 179.9999999980412 0.075634562315084614 179.92436543531122 2 -22 -20 10 -28 -27 21"),
+    ("triclinic, alpha past pi, 360 degrees less 5e-9: pi - s needs the folded alpha's low part", "7 8.2511 13.5673 15.0743 179.99999999495716 175.93822405693567 4.0617756588349883 2 739 -28877 12512 738 -28876 12512"),
+    ("triclinic, alpha past pi, s - gamma 2e-10: the margin needs the folded alpha's low part as its second term", "7 14.5639 6.0684 18.5305 179.99999997498193 179.900396853318 0.099602993241021662 2 3551 7837 -23322 -27906 -14722 5062"),
 ]
 zonal = [
     ("monoclinic at 1e100, once printed 90 degrees", "6 1.3e100 1.7e100 2.9e100 118.43 3 1 2 3 3 2 1"),
@@ -92,6 +124,14 @@ zonal = [
     ("triclinic, a billionth of a degree from flat", "7 5 6 7 60 60 119.999999999 3 1 1 2 1 1 3"),
     ("triclinic, gamma 179.99999, past pi as converted: [100] and [010] at gamma", "7 5 6 7 89.999985 90 179.99999 3 1 0 0 0 1 0"),
     ("triclinic, thin, nearly parallel", "7 5 6 7 1 178 178.999 3 1 2 3 2 3 4"),
+    ("monoclinic, beta 1e-10 degrees, too thin for the half-angle frame: [100] and [001] at beta, as triclinic", "6 1 1 1 1e-10 3 1 0 0 0 0 1"),
+    ("monoclinic, beta 1.6e-10 radians short of pi: cos(beta/2) below the half-angle floor, and too thin as triclinic", "6 5.3647 16.4600 8.0470500003100014 179.99998014350163 3 2 2 3 -4 2 -1", True),
+    # Cosines past ±1, as for the planes, and so are the rows above of beta
+    # 150 and of 66 91 156.
+    ("monoclinic, nearly parallel, beta 6: the cosine past 1", "6 6.9 17.4 4.8 6 3 15449 0 -21765 14928 0 -21031"),
+    ("monoclinic, nearly parallel, beta 5: the cosine past 1", "6 25.7 2.1 13.6 5 3 -1269 2329 2538 -1184 2173 2368"),
+    ("triclinic, nearly opposite, 159 129 71: the cosine past -1", "7 25.3 21.5 23.3 159 129 71 3 -6930 -16696 -20161 5674 13670 16507"),
+    ("triclinic, nearly opposite, 70 77 145: the cosine past -1", "7 11.0 13.1 17.6 70 77 145 3 -24539 -22497 9541 18230 16713 -7088"),
 ]
 print('// spacing'); print(table(spacing))
 print('// planar'); print(table(planar))
