@@ -75,6 +75,12 @@ struct VolumeCase {
 const VolumeCase volumes[] = {
     {"cubic at 1e-100: a³ is 1e-300, a normal double",
      {'1', 1e-100, 0, 0, 0, 0, 0}, 1.0000000000000001e-300},
+    {"cubic, a³ just below the largest double",
+     {'1', 5.6e+102, 0, 0, 0, 0, 0}, 1.7561600000000003e+308},
+    {"cubic, a³ just above the least normal double",
+     {'1', 2.9e-103, 0, 0, 0, 0, 0}, 2.4388999999999997e-308},
+    {"orthorhombic, edges 1e50 apart, the widest ratio taken",
+     {'3', 1, 1, 1e+50, 0, 0, 0}, 1.0000000000000001e+50},
     {"orthorhombic, edges 1e45 apart",
      {'3', 1e-120, 1e-100, 1e-75, 0, 0, 0}, 9.9999999999999996e-296},
     {"orthorhombic near the largest doubles",
@@ -85,6 +91,8 @@ const VolumeCase volumes[] = {
      {'5', 4, 0, 0, 0.0001, 0, 0}, 1.6883611134102861e-10},
     {"rhombohedral, alpha 1e-150 degrees: 1 - cos alpha near the least normal doubles",
      {'5', 4, 0, 0, 1e-150, 0, 0}, 1.6883611134115723e-302},
+    {"rhombohedral, alpha 1.3e-152 degrees: 1 - cos alpha just above the least normal double",
+     {'5', 4, 0, 0, 1.3e-152, 0, 0}, 2.8533302816655567e-306},
     {"rhombohedral, alpha 119.99999 degrees: 1 + 2cos alpha from the distance to 120",
      {'5', 4, 0, 0, 119.99999, 0, 0}, 0.052782529333719731},
     {"rhombohedral, alpha 1e-10 degrees short of 120",
@@ -137,6 +145,9 @@ const ReciprocalCase reciprocals[] = {
     {"hexagonal at 1e300: a* is 1/a, no square of a",
      {'4', 1e+300, 0, 2e+300, 0, 0, 0},
      {1.1547005383792515e-300, 1.1547005383792515e-300, 4.9999999999999997e-301, 1.5707963267948966, 1.5707963267948966, 1.0471975511965977}},
+    {"cubic, a* just above the least normal double",
+     {'1', 4e+307, 0, 0, 0, 0, 0},
+     {2.5e-308, 2.5e-308, 2.5e-308, 1.5707963267948966, 1.5707963267948966, 1.5707963267948966}},
 };
 
 TEST(Quantities, ReciprocalCell) {
@@ -157,6 +168,10 @@ struct LengthCase {
 const LengthCase lengths[] = {
     {"cubic at 1e-300, large indices",
      {'1', 1e-300, 0, 0, 0, 0, 0}, {32767, -32768, 1}, 4.634024292124503e-296},
+    {"cubic, just below the largest double",
+     {'1', 1e+308, 0, 0, 0, 0, 0}, {1, 1, 1}, 1.7320508075688773e+308},
+    {"cubic, just above the least normal double",
+     {'1', 2.3e-308, 0, 0, 0, 0, 0}, {1, 0, 0}, 2.2999999999999999e-308},
     {"hexagonal, [1 1 0] at 120 degrees",
      {'4', 3.2, 0, 5.1, 0, 0, 0}, {1, 1, 0}, 3.2000000000000002},
     {"hexagonal, large indices",
@@ -177,6 +192,8 @@ const LengthCase lengths[] = {
      {'7', 5, 6, 7, 0.2, 0.2, 0.2}, {6, 1, -5}, 1.0065582244325343},
     {"triclinic at 1e200",
      {'7', 3e+200, 4e+200, 5e+200, 80, 95, 100}, {1, -1, 1}, 6.6788439774334722e+200},
+    {"triclinic needle, angles of 0.01: a short vector whose rounding bound just holds",
+     {'7', 5, 6, 7, 0.01, 0.01, 0.01}, {579, -398, -72}, 3.0361774931320229},
 };
 
 TEST(Quantities, Length) {
@@ -199,6 +216,8 @@ const NormalCase normals[] = {
      {'3', 3, 4, 5, 0, 0, 0}, {1, 1, 0}, {4, -3, 1}, 1.4347207529085695},
     {"orthorhombic, nearly parallel",
      {'3', 3, 4, 5, 0, 0, 0}, {9, 16, 25}, {10, 10, 11}, 0.047583103276983396},
+    {"orthorhombic, 9e-8 radians: the bound on the cross product just holds",
+     {'3', 3.1, 4.3, 5.7, 0, 0, 0}, {-32767, -9700, 2885}, {-6259, -963, 163}, 9.2554354473347001e-8},
     {"hexagonal, (1 0 1) and [2 1 1]",
      {'4', 3.2, 0, 5.1, 0, 0, 0}, {1, 0, 1}, {2, 1, 1}, 0.24608486827421529},
     {"hexagonal, large indices",
@@ -223,6 +242,94 @@ const NormalCase normals[] = {
 
 TEST(Quantities, NormalAngle) {
   for (const NormalCase& t : normals) EXPECT_TRUE(close(normal_angle(t.cell, t.hkl, t.uvw), t.angle)) << t.why;
+}
+
+// Where the cross product of the normal and the direction vanishes exactly,
+// or their integer scalar product does, the angle is exactly 0, pi or pi/2.
+TEST(Quantities, NormalAngleExactly) {
+  const struct {
+    const char* why;
+    Typed cell;
+    i16 hkl[3], uvw[3];
+    double angle;
+  } cases[] = {
+      {"cubic, (1 2 3) and [2 4 6]", {'1', 4, 0, 0, 0, 0, 0}, {1, 2, 3}, {2, 4, 6}, 0},
+      {"cubic, (1 2 3) and [-1 -2 -3]", {'1', 4, 0, 0, 0, 0, 0}, {1, 2, 3}, {-1, -2, -3}, pi},
+      {"tetragonal, (1 1 0) and [1 1 0]", {'2', 3.1, 0, 7.7, 0, 0, 0}, {1, 1, 0}, {1, 1, 0}, 0},
+      {"orthorhombic, (0 1 0) and [0 3 0]", {'3', 3.1, 4.3, 5.7, 0, 0, 0}, {0, 1, 0}, {0, 3, 0}, 0},
+      {"hexagonal, (1 1 0) and [1 1 0]", {'4', 3.2, 0, 5.1, 0, 0, 0}, {1, 1, 0}, {1, 1, 0}, 0},
+      {"hexagonal, (1 0 0) and [2 1 0]", {'4', 3.2, 0, 5.1, 0, 0, 0}, {1, 0, 0}, {2, 1, 0}, 0},
+      {"hexagonal, (0 0 1) and [0 0 -1]", {'4', 3.2, 0, 5.1, 0, 0, 0}, {0, 0, 1}, {0, 0, -1}, pi},
+      {"rhombohedral, (1 1 1) and [1 1 1], the threefold axis", {'5', 5.4, 0, 0, 80, 0, 0}, {1, 1, 1}, {1, 1, 1}, 0},
+      {"rhombohedral, (1 -1 0) and [-1 1 0]", {'5', 5.4, 0, 0, 0.001, 0, 0}, {1, -1, 0}, {-1, 1, 0}, pi},
+      {"monoclinic, (0 1 0) and [0 1 0], the unique axis", {'6', 4, 5, 6, 0, 100, 0}, {0, 1, 0}, {0, 1, 0}, 0},
+      {"triclinic, hu + kv + lw = 0", {'7', 7.1262, 7.852, 5.5724, 89.99, 101.11, 106.03}, {1, 2, 3}, {1, 1, -1},
+       0.5 * pi},
+  };
+  for (const auto& t : cases) EXPECT_EQ(normal_angle(t.cell, t.hkl, t.uvw), t.angle) << t.why;
+}
+
+// NaN where six digits cannot be had, each beside a row of the tables above
+// on the other side of its threshold.
+TEST(Quantities, NaNWhereNoDigits) {
+  const Typed needle{'7', 5, 6, 7, 0.01, 0.01, 0.01};
+  const Typed tiny_alpha{'5', 4, 0, 0, 1.1e-152, 0, 0};
+  const struct {
+    const char* why;
+    double value;
+  } cases[] = {
+      {"volume, a³ above the largest double", volume({'1', 5.7e102, 0, 0, 0, 0, 0})},
+      {"volume, a³ below the least normal double", volume({'1', 2.8e-103, 0, 0, 0, 0, 0})},
+      {"volume, edges more than 1e50 apart", volume({'3', 1, 1, 1.1e50, 0, 0, 0})},
+      {"volume, rhombohedral alpha 1e-10 degrees past 120", volume({'5', 4, 0, 0, 120.0000000001, 0, 0})},
+      {"volume, rhombohedral 1 - cos alpha below the normal doubles", volume(tiny_alpha)},
+      {"volume, triclinic angles that are flat", volume({'7', 5, 6, 7, 60, 60, 120})},
+      {"reciprocal a*, 1/a below the normal doubles", reciprocal({'1', 1e308, 0, 0, 0, 0, 0}).ar},
+      {"reciprocal alpha*, rhombohedral 1 - cos alpha below the normal doubles", reciprocal(tiny_alpha).alphar},
+      {"length, above the largest double", length({'1', 1.1e308, 0, 0, 0, 0, 0}, {1, 1, 1})},
+      {"length, below the normal doubles", length({'1', 2e-308, 0, 0, 0, 0, 0}, {1, 0, 0})},
+      {"length, rhombohedral 1 - cos alpha below the normal doubles", length(tiny_alpha, {3, -1, -2})},
+      {"length, monoclinic beta 5e-6 degrees from 180: too thin for the half-angle frame",
+       length({'6', 4, 5, 4, 0, 179.999995, 0}, {1, 0, 1})},
+      {"length, triclinic needle: a vector 1e5 times shorter than its terms", length(needle, {6670, -21812, 13932})},
+      {"normal angle, (0 0 0)", normal_angle({'3', 3, 4, 5, 0, 0, 0}, {0, 0, 0}, {1, 0, 0})},
+      {"normal angle, [0 0 0]", normal_angle({'3', 3, 4, 5, 0, 0, 0}, {1, 0, 0}, {0, 0, 0})},
+      {"normal angle, 3.5e-7 radians where the cross product may have lost its digits",
+       normal_angle({'3', 3.1, 4.3, 5.7, 0, 0, 0}, {21655, 28853, -32767}, {6026, 4173, -2697})},
+      {"normal angle, rhombohedral 1 - cos alpha below the normal doubles",
+       normal_angle(tiny_alpha, {1, 0, 0}, {1, 0, 0})},
+      {"normal angle, no such system", lattice::normal_angle(4, 4, 4, 1, 1, 1, 1, 0, 0, 1, 0, 0, '8')},
+  };
+  for (const auto& t : cases) EXPECT_TRUE(std::isnan(t.value)) << t.why << ": " << t.value;
+}
+
+TEST(Quantities, ZeroVectorHasLengthZero) {
+  EXPECT_EQ(length({'7', 7.1262, 7.852, 5.5724, 89.99, 101.11, 106.03}, {0, 0, 0}), 0);
+}
+
+// The integer cross product in lowest terms, in the order of the triples.
+TEST(Quantities, CommonAxis) {
+  const struct {
+    const char* why;
+    i16 p[3], q[3];
+    std::int64_t axis[3];
+  } cases[] = {
+      {"(1 0 0) and (0 1 0): [0 0 1]", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {"the other order: [0 0 -1]", {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {"a common factor of 4 taken out", {2, 4, 6}, {0, 0, 2}, {2, -1, 0}},
+      {"(1 1 0) and (1 -1 1)", {1, 1, 0}, {1, -1, 1}, {1, -1, -2}},
+      {"parallel triples", {1, -2, 3}, {-3, 6, -9}, {0, 0, 0}},
+      {"a zero triple", {0, 0, 0}, {1, 2, 3}, {0, 0, 0}},
+      {"components near 2^31, beyond 32 bits", {-32768, 32767, 0}, {32767, 32767, -32768},
+       {-1073709056, -1073741824, -2147385345}},
+      {"a common factor of 10, from components 100, -60, 90", {6, 10, 0}, {0, 15, 10}, {10, -6, 9}},
+  };
+  for (const auto& t : cases) {
+    const lattice::Indices n = lattice::common_axis(t.p[0], t.p[1], t.p[2], t.q[0], t.q[1], t.q[2]);
+    EXPECT_EQ(n.i, t.axis[0]) << t.why;
+    EXPECT_EQ(n.j, t.axis[1]) << t.why;
+    EXPECT_EQ(n.k, t.axis[2]) << t.why;
+  }
 }
 
 }  // namespace

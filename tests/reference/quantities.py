@@ -130,11 +130,16 @@ def cell_text(t):
 
 volumes = [
     ("cubic at 1e-100: a³ is 1e-300, a normal double", ('1', 1e-100, 0, 0, 0, 0, 0)),
+    ("cubic, a³ just below the largest double", ('1', 5.6e102, 0, 0, 0, 0, 0)),
+    ("cubic, a³ just above the least normal double", ('1', 2.9e-103, 0, 0, 0, 0, 0)),
+    ("orthorhombic, edges 1e50 apart, the widest ratio taken", ('3', 1, 1, 1e50, 0, 0, 0)),
     ("orthorhombic, edges 1e45 apart", ('3', 1e-120, 1e-100, 1e-75, 0, 0, 0)),
     ("orthorhombic near the largest doubles", ('3', 1e100, 3e102, 5e103, 0, 0, 0)),
     ("hexagonal, zinc", ('4', 2.6649, 0, 4.9468, 0, 0, 0)),
     ("rhombohedral, alpha 0.0001 degrees: 1 - cos alpha from the half angle", ('5', 4, 0, 0, 0.0001, 0, 0)),
     ("rhombohedral, alpha 1e-150 degrees: 1 - cos alpha near the least normal doubles", ('5', 4, 0, 0, 1e-150, 0, 0)),
+    ("rhombohedral, alpha 1.3e-152 degrees: 1 - cos alpha just above the least normal double",
+     ('5', 4, 0, 0, 1.3e-152, 0, 0)),
     ("rhombohedral, alpha 119.99999 degrees: 1 + 2cos alpha from the distance to 120", ('5', 4, 0, 0, 119.99999, 0, 0)),
     ("rhombohedral, alpha 1e-10 degrees short of 120", ('5', 4, 0, 0, 119.9999999999, 0, 0)),
     ("rhombohedral, alpha just below 60 degrees, the plain 1 + 2cos alpha", ('5', 4, 0, 0, 59.99999, 0, 0)),
@@ -154,9 +159,12 @@ reciprocals = [
     ("rhombohedral, alpha 0.0001: alpha* near 120", ('5', 4, 0, 0, 0.0001, 0, 0)),
     ("monoclinic, beta 179.99999, past pi", ('6', 4, 5, 6, 0, 179.99999, 0)),
     ("hexagonal at 1e300: a* is 1/a, no square of a", ('4', 1e300, 0, 2e300, 0, 0, 0)),
+    ("cubic, a* just above the least normal double", ('1', 4e307, 0, 0, 0, 0, 0)),
 ]
 lengths = [
     ("cubic at 1e-300, large indices", ('1', 1e-300, 0, 0, 0, 0, 0), (32767, -32768, 1)),
+    ("cubic, just below the largest double", ('1', 1e308, 0, 0, 0, 0, 0), (1, 1, 1)),
+    ("cubic, just above the least normal double", ('1', 2.3e-308, 0, 0, 0, 0, 0), (1, 0, 0)),
     ("hexagonal, [1 1 0] at 120 degrees", ('4', 3.2, 0, 5.1, 0, 0, 0), (1, 1, 0)),
     ("hexagonal, large indices", ('4', 3.2, 0, 5.1, 0, 0, 0), (32767, -32768, 32767)),
     ("rhombohedral, alpha 1e-7 degrees, u + v + w = 0", ('5', 16.4582, 0, 0, 0.000000376, 0, 0), (1, -1, 0)),
@@ -167,12 +175,16 @@ lengths = [
     ("triclinic, kyanite", ('7', 7.1262, 7.852, 5.5724, 89.99, 101.11, 106.03), (1, 2, 3)),
     ("triclinic needle, angles of 0.2, a short vector", ('7', 5, 6, 7, 0.2, 0.2, 0.2), (6, 1, -5)),
     ("triclinic at 1e200", ('7', 3e200, 4e200, 5e200, 80, 95, 100), (1, -1, 1)),
+    ("triclinic needle, angles of 0.01: a short vector whose rounding bound just holds",
+     ('7', 5, 6, 7, 0.01, 0.01, 0.01), (579, -398, -72)),
 ]
 normals = [
     ("cubic, nearly parallel, large indices", ('1', 4, 0, 0, 0, 0, 0), (32764, 32765, 32766), (32765, 32766, 32767)),
     ("tetragonal, a thirtieth of a degree", ('2', 3.1, 0, 7.7, 0, 0, 0), (1, 0, 7), (1, 0, 1)),
     ("orthorhombic, at right angles: n = 0", ('3', 3, 4, 5, 0, 0, 0), (1, 1, 0), (4, -3, 1)),
     ("orthorhombic, nearly parallel", ('3', 3, 4, 5, 0, 0, 0), (9, 16, 25), (10, 10, 11)),
+    ("orthorhombic, 9e-8 radians: the bound on the cross product just holds",
+     ('3', 3.1, 4.3, 5.7, 0, 0, 0), (-32767, -9700, 2885), (-6259, -963, 163)),
     ("hexagonal, (1 0 1) and [2 1 1]", ('4', 3.2, 0, 5.1, 0, 0, 0), (1, 0, 1), (2, 1, 1)),
     ("hexagonal, large indices", ('4', 4.8124, 0, 26.4075, 0, 0, 0), (-17792, -24643, -29682), (-17792, -24643, -29681)),
     ("rhombohedral, alpha 0.001, (1 0 0) and [1 0 0]", ('5', 7.3, 0, 0, 0.001, 0, 0), (1, 0, 0), (1, 0, 0)),
