@@ -146,100 +146,116 @@ double length(double a, double b, double c, double alpha, double beta, double ga
   return holds(r.error) ? normal_or_nan(std::ldexp(r.value, e)) : nan;
 }
 
+namespace {
+
+// The covariant components r_i = e_i·r of a lattice vector, divided by a
+// positive factor of the cell, with the magnitudes of their terms and of the
+// terms among them that were rounded (0 where r_i is exact).
+struct Covariant {
+  Vector r, size, inexact;
+};
+
+// |m| for m = (h k l) × (r1 r2 r3), with a bound on its relative error. A
+// component of m with no rounded part is exact, and |m + dm| errs from |m| by
+// at most |dm1| a + |dm2| b + |dm3| c.
+Bounded cross_length(const Covariant& q, i16 h, i16 k, i16 l, double a, double b, double c, double alpha,
+                     double beta, double gamma, char system) {
+  double spread = 0;
+  const auto component = [&](double hj, double rk, double hk, double rj, double inexact_k, double inexact_j,
+                             double size_k, double size_j, double edge) {
+    if (hj * inexact_k != 0 || hk * inexact_j != 0) spread += (std::fabs(hj) * size_k + std::fabs(hk) * size_j) * edge;
+    return hj * rk - hk * rj;
+  };
+  const Vector &r = q.r, &x = q.inexact, &s = q.size;
+  const double e2 = system == '1' || system == '2' || system == '4' ? a : b, e3 = system == '1' ? a : c;
+  const double m1 = component(k, r.z, l, r.y, x.z, x.y, s.z, s.y, a);
+  const double m2 = component(l, r.x, h, r.z, x.x, x.z, s.x, s.z, e2);
+  const double m3 = component(h, r.y, k, r.x, x.y, x.x, s.y, s.x, e3);
+  const Bounded g = direct_length(a, b, c, alpha, beta, gamma, m1, m2, m3, system);
+  return {g.value, (spread == 0 ? 0 : 8 * eps * spread / g.value) + g.error};
+}
+
+}  // namespace
+
 // The angle between g = h a* + k b* + l c* and r = u a + v b + w c, whose
 // scalar product is the integer n = hu + kv + lw. With the covariant
 // components r_i = e_i·r of r (e1 = a, e2 = b, e3 = c), g × r =
 // (m1 a + m2 b + m3 c) / V for m = (h k l) × (r1 r2 r3), so that
 // theta = atan2(|m|, n V): no square root of 1/d² or of r², and exactly 0 or
-// pi where m vanishes exactly. Each branch forms r_i divided by one positive
-// factor lambda, whatever keeps it integer, and V / lambda with it; `inexact`
-// holds the magnitudes of the parts of each r_i that were rounded.
+// pi where m vanishes exactly. Each branch divides m and V by one positive
+// factor lambda of the cell, whatever keeps r_i integer.
 double normal_angle(double a, double b, double c, double alpha, double beta, double gamma,
                     i16 h, i16 k, i16 l, i16 u, i16 v, i16 w, char system) {
   if (!in_domain(a, b, c, alpha, beta, gamma, system)) return nan;
   if ((h == 0 && k == 0 && l == 0) || (u == 0 && v == 0 && w == 0)) return nan;
   scale_edges(a, b, c, system);
-  Vector rc{}, size{}, inexact{};  // r_i / lambda, the magnitudes of their terms, and of their rounded terms
-  Bounded V{nan, nan};             // V / lambda
-  Vector m{}, m_size{};            // where a branch forms m itself
-  bool formed = false;
+  Bounded m{nan, nan}, V{nan, nan};  // |m| / lambda and V / lambda
+  const auto covariant = [&](const Covariant& q) { return cross_length(q, h, k, l, a, b, c, alpha, beta, gamma, system); };
   switch (system) {
-    case '1':  // lambda = a²
-      rc = size = {double(u), double(v), double(w)};
-      V = {a, 0};
-      break;
-    case '2': {  // lambda = a²
-      const double rho = (c * c) / (a * a);
-      rc = size = {double(u), double(v), rho * w};
-      inexact = {0, 0, std::fabs(rc.z)};
-      V = {c, 0};
+    case '1': {  // lambda = a²
+      const Vector r{double(u), double(v), double(w)};
+      m = covariant({r, r, {}}), V = {a, 0};
       break;
     }
-    case '3':
-      rc = {a * a * u, b * b * v, c * c * w};
-      size = inexact = {std::fabs(rc.x), std::fabs(rc.y), std::fabs(rc.z)};
-      V = {a * b * c, 2 * eps};
+    case '2': {  // lambda = a²
+      const double rho = (c * c) / (a * a);
+      const Vector r{double(u), double(v), rho * w};
+      m = covariant({r, r, {0, 0, std::fabs(r.z)}}), V = {c, 0};
       break;
+    }
+    case '3': {
+      const Vector r{a * a * u, b * b * v, c * c * w}, size{std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)};
+      m = covariant({r, size, size}), V = {a * b * c, 2 * eps};
+      break;
+    }
     case '4': {  // lambda = a²/2
       const double rho = (c * c) / (a * a);
-      rc = {double(2 * i64{u} - v), double(2 * i64{v} - u), 2 * rho * w};
-      size = {std::fabs(rc.x), std::fabs(rc.y), std::fabs(rc.z)};
-      inexact = {0, 0, size.z};
+      const Vector r{double(2 * i64{u} - v), double(2 * i64{v} - u), 2 * rho * w};
+      m = covariant({r, {std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)}, {0, 0, std::fabs(r.z)}});
       V = {sqrt3 * c, eps};
       break;
     }
-    case '5': {  // lambda = a²: r_i = (1 - cos alpha)(u v w) + cos alpha (u + v + w)(1 1 1)
+    case '5': {  // lambda = a²: m = (1 - cos alpha) (h k l) × (u v w) + cos alpha (u + v + w) (h k l) × (1 1 1)
       const RhombohedralAngle t = rhombohedral_angle(alpha);
       const double s = 2 * t.sh * t.sh, q = t.ca * double(i64{u} + v + w);
-      const Cross n1 = cross(h, k, l, u, v, w), n2 = cross(h, k, l, 1, 1, 1);
-      m = {s * n1.n1 + q * n2.n1, s * n1.n2 + q * n2.n2, s * n1.n3 + q * n2.n3};
-      m_size = {std::fabs(s * n1.n1) + std::fabs(q * n2.n1), std::fabs(s * n1.n2) + std::fabs(q * n2.n2),
-                std::fabs(s * n1.n3) + std::fabs(q * n2.n3)};
+      const Cross n = cross(h, k, l, u, v, w);
+      const double sum = s * (n.n1 + n.n2 + n.n3);  // of m, as (h k l) × (1 1 1) adds up to 0
+      // the differences m1 - m2, m2 - m3, m3 - m1, from integer differences
+      const double D1 = s * (n.n1 - n.n2) + q * double(i64{k} + h - 2 * i64{l}),
+                   D2 = s * (n.n2 - n.n3) + q * double(i64{l} + k - 2 * i64{h}),
+                   D3 = s * (n.n3 - n.n1) + q * double(i64{h} + l - 2 * i64{k});
+      const double D_size = std::fabs(s * (n.n1 - n.n2)) + std::fabs(q * double(i64{k} + h - 2 * i64{l}))
+                            + std::fabs(s * (n.n2 - n.n3)) + std::fabs(q * double(i64{l} + k - 2 * i64{h}))
+                            + std::fabs(s * (n.n3 - n.n1)) + std::fabs(q * double(i64{h} + l - 2 * i64{k}));
+      // |m|²/a² = ((1 + 2cos alpha)(m1 + m2 + m3)² + 4 sin²(alpha/2)(S - P))/3, as for the length
+      const double r = std::hypot(std::sqrt(t.f) * sum, 2 * t.sh * std::sqrt(0.5 * (D1 * D1 + D2 * D2 + D3 * D3)));
+      const double spread = 8 * eps * 2 * t.sh * D_size;
+      m = {a * r * std::sqrt(1 / 3.0), (spread == 0 ? 0 : spread / r) + 8 * eps};
       V = {a * s * std::sqrt(t.f), 6 * eps};
-      formed = true;
       break;
     }
     case '6': {
       const double cb = std::cos(beta);
-      rc = {a * (a * u + c * w * cb), b * b * v, c * (a * u * cb + c * w)};
-      size = {a * (std::fabs(a * u) + std::fabs(c * w * cb)), std::fabs(rc.y), c * (std::fabs(a * u * cb) + std::fabs(c * w))};
-      inexact = size;
-      V = {a * b * c * std::fabs(std::sin(beta)), 3 * eps};
+      const Vector r{a * (a * u + c * w * cb), b * b * v, c * (a * u * cb + c * w)};
+      const Vector size{a * (std::fabs(a * u) + std::fabs(c * w * cb)), std::fabs(r.y),
+                        c * (std::fabs(a * u * cb) + std::fabs(c * w))};
+      m = covariant({r, size, size}), V = {a * b * c * std::fabs(std::sin(beta)), 3 * eps};
       break;
     }
     case '7': {
       const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
       const double x = a * u, y = b * v, z = c * w;
-      rc = {a * (x + y * cg + z * cb), b * (x * cg + y + z * ca), c * (x * cb + y * ca + z)};
-      size = {a * (std::fabs(x) + std::fabs(y * cg) + std::fabs(z * cb)),
-              b * (std::fabs(x * cg) + std::fabs(y) + std::fabs(z * ca)),
-              c * (std::fabs(x * cb) + std::fabs(y * ca) + std::fabs(z))};
-      inexact = size;
+      const Vector r{a * (x + y * cg + z * cb), b * (x * cg + y + z * ca), c * (x * cb + y * ca + z)};
+      const Vector size{a * (std::fabs(x) + std::fabs(y * cg) + std::fabs(z * cb)),
+                        b * (std::fabs(x * cg) + std::fabs(y) + std::fabs(z * ca)),
+                        c * (std::fabs(x * cb) + std::fabs(y * ca) + std::fabs(z))};
       const Bounded W = unit_volume2(alpha, beta, gamma, ca, cb, cg);
-      V = {a * b * c * std::sqrt(W.value), 0.5 * W.error + 3 * eps};
+      m = covariant({r, size, size}), V = {a * b * c * std::sqrt(W.value), 0.5 * W.error + 3 * eps};
       break;
     }
   }
-  if (!formed) {
-    // m_i = h_j r_k - h_k r_j; a component with no rounded part is exact
-    const auto component = [](double hj, double rk, double hk, double rj, double inexact_k, double inexact_j,
-                              double size_k, double size_j, double& part) {
-      part = (hj * inexact_k != 0 || hk * inexact_j != 0) ? std::fabs(hj) * size_k + std::fabs(hk) * size_j : 0;
-      return hj * rk - hk * rj;
-    };
-    m.x = component(k, rc.z, l, rc.y, inexact.z, inexact.y, size.z, size.y, m_size.x);
-    m.y = component(l, rc.x, h, rc.z, inexact.x, inexact.z, size.x, size.z, m_size.y);
-    m.z = component(h, rc.y, k, rc.x, inexact.y, inexact.x, size.y, size.x, m_size.z);
-  }
-  const Bounded g = direct_length(a, b, c, alpha, beta, gamma, m.x, m.y, m.z, system);
-  // |m + dm| errs from |m| by at most |dm1| a + |dm2| b + |dm3| c
-  double edges[3] = {a, b, c};
-  if (system == '1' || system == '5') edges[1] = edges[2] = a;
-  if (system == '2' || system == '4') edges[1] = a;
-  const double spread = 8 * eps * (m_size.x * edges[0] + m_size.y * edges[1] + m_size.z * edges[2]);
-  const double error = (spread == 0 ? 0 : spread / g.value) + g.error + V.error + 2 * eps;
   const double n = double(i64{h} * u + i64{k} * v + i64{l} * w);
-  return holds(error) ? std::atan2(g.value, n * V.value) : nan;
+  return holds(m.error + V.error + 2 * eps) ? std::atan2(m.value, n * V.value) : nan;
 }
 
 Indices common_axis(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
