@@ -207,20 +207,19 @@ inline Vector direct(HalfAngle f, double a, double b, double c, double u, double
 
 // What the rhombohedral formulas take from alpha, in forms that cannot
 // cancel: 1 - cos alpha as 2 sin²(alpha/2), and 1 + 2cos alpha, which
-// vanishes at 120 degrees, from 60 degrees on as
-// 4 sin(alpha/2 + pi/3) sin((2pi/3 - alpha)/2), the difference from 2pi/3
-// exact (Sterbenz) and the rest of 2pi/3 added to it. Both keep their
-// digits however near alpha is to 0 or 120 degrees, as long as 1 - cos alpha
-// is a normal double, alpha above 2.1e-154 radians.
+// vanishes at 120 degrees, as 4 sin(alpha/2 + pi/3) sin((2pi/3 - alpha)/2),
+// with 2pi/3 in two parts, so that the difference keeps its digits (exact,
+// by Sterbenz's lemma, from 60 degrees on, and at most a rounding of 2 below).
+// Both hold however near alpha is to 0 or 120 degrees, while 1 - cos alpha is
+// a normal double: alpha above 2.1e-154 radians.
 struct RhombohedralAngle {
   double ca, sh, f;  // cos alpha, sin(alpha/2), 1 + 2cos alpha
-  bool holds() const { return f > 0 && 2 * sh * sh >= min_normal; }
+  bool holds() const { return 2 * sh * sh >= min_normal; }
 };
 inline RhombohedralAngle rhombohedral_angle(double alpha) {
-  const double ca = std::cos(alpha), sh = std::sin(0.5 * alpha);
-  if (alpha < 0.5 * two_thirds_pi_hi) return {ca, sh, 1 + 2 * ca};
   const double delta = (two_thirds_pi_hi - alpha) + two_thirds_pi_lo;
-  return {ca, sh, 4 * std::sin(0.5 * alpha + 0.5 * two_thirds_pi_hi) * std::sin(0.5 * delta)};
+  return {std::cos(alpha), std::sin(0.5 * alpha),
+          4 * std::sin(0.5 * alpha + 0.5 * two_thirds_pi_hi) * std::sin(0.5 * delta)};
 }
 
 }  // namespace detail

@@ -18,7 +18,8 @@ namespace {
 constexpr double half_sqrt3 = 0.8660254037844386, sqrt3 = 1.7320508075688772;
 
 // |u a + v b + w c| for the edges as given, with a bound on its relative
-// error; u, v, w may be any doubles, and integers are exact in each form.
+// error; u, v, w may be any doubles but in the rhombohedral form, and
+// integers are exact in each form.
 Bounded direct_length(double a, double b, double c, double alpha, double beta, double gamma,
                       double u, double v, double w, char system) {
   switch (system) {
@@ -27,16 +28,13 @@ Bounded direct_length(double a, double b, double c, double alpha, double beta, d
     case '3': return {std::sqrt(a * a * u * u + b * b * v * v + c * c * w * w), 4 * eps};
     case '4':  // u² + v² - uv is at least (u² + v²)/2
       return {std::sqrt(a * a * (u * u + v * v - u * v) + c * c * w * w), 8 * eps};
-    case '5': {  // r²/a² = ((1 + 2cos alpha)(u + v + w)² + 4 sin²(alpha/2)(S - P))/3
+    case '5': {  // integers alone: r²/a² = ((1 + 2cos alpha)(u + v + w)² + 4 sin²(alpha/2)(S - P))/3
       const RhombohedralAngle t = rhombohedral_angle(alpha);
       if (!t.holds()) break;
-      double e1, e2;
-      const double s = two_sum(two_sum(u, v, e1), w, e2), sum = s + (e1 + e2);
-      // S - P = u² + v² + w² - uv - vw - wu, from differences that round only once
+      // S - P = u² + v² + w² - uv - vw - wu
       const double SP = 0.5 * ((u - v) * (u - v) + (v - w) * (v - w) + (w - u) * (w - u));
-      const double x = std::sqrt(t.f) * sum, y = 2 * t.sh * std::sqrt(SP);
-      const double r = std::hypot(x, y), sum_error = eps * std::sqrt(t.f) * (std::fabs(e1) + std::fabs(e2));
-      return {a * r * std::sqrt(1 / 3.0), (sum_error == 0 ? 0 : sum_error / r) + 8 * eps};
+      const double x = std::sqrt(t.f) * (u + v + w), y = 2 * t.sh * std::sqrt(SP);
+      return {a * std::sqrt((x * x + y * y) / 3), 8 * eps};
     }
     case '6': {  // in the frame of the half angle, whose two sums cost at most eps/sin(beta/2) or eps/cos(beta/2)
       const HalfAngle f = half_angle(beta);
@@ -217,7 +215,10 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
     }
     case '5': {  // lambda = a²: m = (1 - cos alpha) (h k l) × (u v w) + cos alpha (u + v + w) (h k l) × (1 1 1)
       const RhombohedralAngle t = rhombohedral_angle(alpha);
-      const double s = 2 * t.sh * t.sh, q = t.ca * double(i64{u} + v + w);
+      const double q = t.ca * double(i64{u} + v + w);
+      // Where u + v + w or (h k l) × (1 1 1) vanishes, m is (1 - cos alpha) (h k l) × (u v w):
+      // 1 - cos alpha is taken out of m and V alike, lest |m| leave the doubles in a needle.
+      const double s = q == 0 || (h == k && k == l) ? 1 : 2 * t.sh * t.sh;
       const Cross n = cross(h, k, l, u, v, w);
       const double sum = s * (n.n1 + n.n2 + n.n3);  // of m, as (h k l) × (1 1 1) adds up to 0
       // the differences m1 - m2, m2 - m3, m3 - m1, from integer differences
@@ -228,7 +229,8 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
                             + std::fabs(s * (n.n2 - n.n3)) + std::fabs(q * double(i64{l} + k - 2 * i64{h}))
                             + std::fabs(s * (n.n3 - n.n1)) + std::fabs(q * double(i64{h} + l - 2 * i64{k}));
       // |m|²/a² = ((1 + 2cos alpha)(m1 + m2 + m3)² + 4 sin²(alpha/2)(S - P))/3, as for the length
-      const double r = std::hypot(std::sqrt(t.f) * sum, 2 * t.sh * std::sqrt(0.5 * (D1 * D1 + D2 * D2 + D3 * D3)));
+      const double x = std::sqrt(t.f) * sum, y = 2 * t.sh * std::sqrt(0.5 * (D1 * D1 + D2 * D2 + D3 * D3));
+      const double r = std::sqrt(x * x + y * y);
       const double spread = 8 * eps * 2 * t.sh * D_size;
       m = {a * r * std::sqrt(1 / 3.0), (spread == 0 ? 0 : spread / r) + 8 * eps};
       V = {a * s * std::sqrt(t.f), 6 * eps};

@@ -104,7 +104,10 @@ def normal_angle(cell, hkl, uvw):
     g2 = sum(Gi[i, j] * hkl[i] * hkl[j] for i in range(3) for j in range(3))
     r2 = form(G, uvw, uvw)
     n = mpf(sum(p * q for p, q in zip(hkl, uvw)))
-    return (mp.atan2(mp.sqrt(g2 * r2 - n * n), n),)
+    q = g2 * r2 - n * n
+    if q <= 0:  # the precision is too low for the cancellation: try a higher one
+        return (mp.nan,)
+    return (mp.atan2(mp.sqrt(q), n),)
 
 
 def value(f, *args):
@@ -146,6 +149,8 @@ volumes = [
     ("rhombohedral, alpha just above 60 degrees, the distance to 120", ('5', 4, 0, 0, 60.00001, 0, 0)),
     ("monoclinic, beta 179.99999, past pi as converted", ('6', 4, 5, 6, 0, 179.99999, 0)),
     ("monoclinic, beta 1e-9 degrees", ('6', 4, 5, 6, 0, 1e-9, 0)),
+    ("monoclinic at 1e103, beta 1e-8 degrees: abc beyond the doubles, V within them",
+     ('6', 1e103, 1e103, 1e103, 0, 1e-8, 0)),
     ("triclinic, a billionth of a degree from flat", ('7', 5, 6, 7, 60, 60, 119.999999999)),
     ("triclinic needle, angles of 1e-9 degrees", ('7', 5, 6, 7, 1e-9, 1e-9, 1e-9)),
     ("triclinic, an ordinary cell at 1e-100", ('7', 3e-100, 4e-100, 5e-100, 80, 95, 100)),
@@ -155,8 +160,14 @@ reciprocals = [
     ("triclinic, a billionth of a degree from flat: the differences of cosines from the margins",
      ('7', 5, 6, 7, 60, 60, 119.999999999)),
     ("triclinic needle, angles of 0.001", ('7', 11.8648, 11.4396, 6.5871, 0.001109, 0.001009, 0.001248)),
+    ("triclinic needle at 1e300, angles of 1e-9 degrees: sin alpha / a below the normal doubles",
+     ('7', 5e300, 6e300, 7e300, 1e-9, 1e-9, 1e-9)),
     ("rhombohedral, alpha 119.99999: alpha* near 0 from its sine", ('5', 4, 0, 0, 119.99999, 0, 0)),
+    ("rhombohedral, alpha 1e-10 degrees short of 120: alpha* 1e-6 from its sine",
+     ('5', 4, 0, 0, 119.9999999999, 0, 0)),
     ("rhombohedral, alpha 0.0001: alpha* near 120", ('5', 4, 0, 0, 0.0001, 0, 0)),
+    ("monoclinic, beta 1e-10 degrees short of 180: beta* from its sine and cosine",
+     ('6', 4, 5, 6, 0, 179.9999999999, 0)),
     ("monoclinic, beta 179.99999, past pi", ('6', 4, 5, 6, 0, 179.99999, 0)),
     ("hexagonal at 1e300: a* is 1/a, no square of a", ('4', 1e300, 0, 2e300, 0, 0, 0)),
     ("cubic, a* just above the least normal double", ('1', 4e307, 0, 0, 0, 0, 0)),
@@ -190,6 +201,12 @@ normals = [
     ("rhombohedral, alpha 0.001, (1 0 0) and [1 0 0]", ('5', 7.3, 0, 0, 0.001, 0, 0), (1, 0, 0), (1, 0, 0)),
     ("rhombohedral, alpha 119.99999, (1 1 0) and [1 1 0]", ('5', 4, 0, 0, 119.99999, 0, 0), (1, 1, 0), (1, 1, 0)),
     ("rhombohedral, alpha 80, obtuse", ('5', 5.4, 0, 0, 80, 0, 0), (1, 2, -3), (-2, 1, 1)),
+    ("rhombohedral, alpha 80, 8.4e-8 radians: the bound on the differences of m just holds",
+     ('5', 4, 0, 0, 80, 0, 0), (3, 3, 2), (12349, 12349, 6077)),
+    ("rhombohedral, alpha 1.3e-152 degrees, m adding up to 0: 1 - cos alpha taken out of m and V",
+     ('5', 4, 0, 0, 1.3e-152, 0, 0), (2, 0, 1), (1, -1, 0)),
+    ("rhombohedral, alpha 1.3e-152 degrees, (1 1 1): 1 - cos alpha taken out of m and V",
+     ('5', 4, 0, 0, 1.3e-152, 0, 0), (1, 1, 1), (2, -1, 0)),
     ("monoclinic, beta 179.99999", ('6', 4, 5, 4, 0, 179.99999, 0), (1, 0, 1), (1, 0, 2)),
     ("monoclinic, beta 100, nearly parallel", ('6', 7.8, 20.4, 9.5, 0, 100, 0), (2, 0, 1), (13, 0, 8)),
     ("triclinic, kyanite", ('7', 7.1262, 7.852, 5.5724, 89.99, 101.11, 106.03), (1, 2, 3), (-3, 1, 2)),
