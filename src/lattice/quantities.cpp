@@ -213,27 +213,32 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
       V = {sqrt3 * c, eps};
       break;
     }
-    case '5': {  // lambda = a²: m = (1 - cos alpha) (h k l) × (u v w) + cos alpha (u + v + w) (h k l) × (1 1 1)
+    case '5': {  // lambda = 3a²
+      // (u v w) split along the threefold axis and across it: 3m = (1 - cos alpha) n'
+      // + (1 + 2cos alpha)(u + v + w) (h k l) × (1 1 1), n' = 3 (h k l) × (u v w)
+      // - (u + v + w) (h k l) × (1 1 1), integers, and coefficients that cannot cancel.
       const RhombohedralAngle t = rhombohedral_angle(alpha);
-      const double q = t.ca * double(i64{u} + v + w);
-      // Where u + v + w or (h k l) × (1 1 1) vanishes, m is (1 - cos alpha) (h k l) × (u v w):
-      // 1 - cos alpha is taken out of m and V alike, lest |m| leave the doubles in a needle.
-      const double s = q == 0 || (h == k && k == l) ? 1 : 2 * t.sh * t.sh;
+      const i64 sum_uvw = i64{u} + v + w;
+      const double g = t.f * double(sum_uvw);
+      // Where the second term vanishes, 1 - cos alpha is taken out of m and V alike,
+      // lest |m| leave the doubles in a needle.
+      const double s = sum_uvw == 0 || (h == k && k == l) ? 1 : 2 * t.sh * t.sh;
       const Cross n = cross(h, k, l, u, v, w);
-      const double sum = s * (n.n1 + n.n2 + n.n3);  // of m, as (h k l) × (1 1 1) adds up to 0
-      // the differences m1 - m2, m2 - m3, m3 - m1, from integer differences
-      const double D1 = s * (n.n1 - n.n2) + q * double(i64{k} + h - 2 * i64{l}),
-                   D2 = s * (n.n2 - n.n3) + q * double(i64{l} + k - 2 * i64{h}),
-                   D3 = s * (n.n3 - n.n1) + q * double(i64{h} + l - 2 * i64{k});
-      const double D_size = std::fabs(s * (n.n1 - n.n2)) + std::fabs(q * double(i64{k} + h - 2 * i64{l}))
-                            + std::fabs(s * (n.n2 - n.n3)) + std::fabs(q * double(i64{l} + k - 2 * i64{h}))
-                            + std::fabs(s * (n.n3 - n.n1)) + std::fabs(q * double(i64{h} + l - 2 * i64{k}));
+      const i64 c1 = i64{k} - l, c2 = i64{l} - h, c3 = i64{h} - k;  // (h k l) × (1 1 1)
+      const double p1 = 3 * n.n1 - double(sum_uvw * c1), p2 = 3 * n.n2 - double(sum_uvw * c2),
+                   p3 = 3 * n.n3 - double(sum_uvw * c3);
+      const double sum = s * (p1 + p2 + p3);  // of 3m, as (h k l) × (1 1 1) adds up to 0
+      // the differences of 3m1, 3m2, 3m3, from integer differences
+      const double D1 = s * (p1 - p2) + g * double(c1 - c2), D2 = s * (p2 - p3) + g * double(c2 - c3),
+                   D3 = s * (p3 - p1) + g * double(c3 - c1);
+      const double D_size = std::fabs(s * (p1 - p2)) + std::fabs(g * double(c1 - c2)) + std::fabs(s * (p2 - p3))
+                            + std::fabs(g * double(c2 - c3)) + std::fabs(s * (p3 - p1)) + std::fabs(g * double(c3 - c1));
       // |m|²/a² = ((1 + 2cos alpha)(m1 + m2 + m3)² + 4 sin²(alpha/2)(S - P))/3, as for the length
       const double x = std::sqrt(t.f) * sum, y = 2 * t.sh * std::sqrt(0.5 * (D1 * D1 + D2 * D2 + D3 * D3));
       const double r = std::sqrt(x * x + y * y);
       const double spread = 8 * eps * 2 * t.sh * D_size;
       m = {a * r * std::sqrt(1 / 3.0), (spread == 0 ? 0 : spread / r) + 8 * eps};
-      V = {a * s * std::sqrt(t.f), 6 * eps};
+      V = {3 * a * s * std::sqrt(t.f), 6 * eps};
       break;
     }
     case '6': {
