@@ -20,33 +20,8 @@ namespace {
 
 using namespace test;
 
-// A cell as written: the edges and the free angles in degrees (0 where the
-// system implies them, and for the edges it implies).
-struct Typed {
-  char system;
-  double a, b, c, alpha, beta, gamma;
-};
-
-double radians(double degrees) { return (degrees * 3.141592653589793) / 180; }
-
-// The arguments for a written cell, the implied values as the dialogue sets them.
-Cell held(const Typed& t) {
-  const double right = 1.570796, a = t.a;
-  switch (t.system) {
-    case '1': return {a, a, a, right, right, right};
-    case '2': return {a, a, t.c, right, right, right};
-    case '3': return {a, t.b, t.c, right, right, right};
-    case '4': return {a, a, t.c, right, right, 2.094395};
-    case '5': return {a, a, a, radians(t.alpha), radians(t.alpha), radians(t.alpha)};
-    case '6': return {a, t.b, t.c, right, radians(t.beta), right};
-  }
-  return {a, t.b, t.c, radians(t.alpha), radians(t.beta), radians(t.gamma)};
-}
-
-::testing::AssertionResult close(double x, double exact) {
-  if (std::fabs(x - exact) <= 1e-8 * std::fabs(exact)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << x << " (exact " << exact << ", off by " << (x - exact) / exact << ")";
-}
+// The cells as written here, the angles converted with the double pi.
+Cell held(const Typed& t) { return test::held(t, 3.141592653589793); }
 
 double volume(const Typed& t) {
   const Cell g = held(t);
