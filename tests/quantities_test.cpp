@@ -180,6 +180,12 @@ const LengthCase lengths[] = {
      {'7', 3e+200, 4e+200, 5e+200, 80, 95, 100}, {1, -1, 1}, 6.6788439774334722e+200},
     {"triclinic needle, angles of 0.01: a short vector whose rounding bound just holds",
      {'7', 5, 6, 7, 0.01, 0.01, 0.01}, {579, -398, -72}, 3.0361774931320229},
+    {"triclinic needle, angles of 0.01: 2700 times shorter than its terms, from the half angles",
+     {'7', 5, 6, 7, 0.01, 0.01, 0.01}, {-835, 204, 422}, 3.0693986927248001},
+    {"triclinic needle, angles of 0.01: 1e5 times shorter than its terms",
+     {'7', 5, 6, 7, 0.01, 0.01, 0.01}, {6670, -21812, 13932}, 20.655902714907966},
+    {"triclinic needle with b opposite a and c: the half angles of 179.98 from cos²",
+     {'7', 5, 6, 7, 179.98, 0.02, 179.98}, {6670, 21812, 13932}, 41.166312137503056},
 };
 
 TEST(Quantities, Length) {
@@ -266,7 +272,6 @@ TEST(Quantities, NormalAngleExactly) {
 // NaN where six digits cannot be had, each beside a row of the tables above
 // on the other side of its threshold.
 TEST(Quantities, NaNWhereNoDigits) {
-  const Typed needle{'7', 5, 6, 7, 0.01, 0.01, 0.01};
   const Typed tiny_alpha{'5', 4, 0, 0, 1.1e-152, 0, 0};
   const struct {
     const char* why;
@@ -285,8 +290,8 @@ TEST(Quantities, NaNWhereNoDigits) {
       {"length, rhombohedral 1 - cos alpha below the normal doubles", length(tiny_alpha, {3, -1, -2})},
       {"length, monoclinic beta 5e-6 degrees from 180: too thin for the half-angle frame",
        length({'6', 4, 5, 4, 0, 179.999995, 0}, {1, 0, 1})},
-      {"length, triclinic needle: a vector 1e5 times shorter than its terms", length(needle, {6670, -21812, 13932})},
-      {"length, triclinic needle: a vector 2700 times shorter than its terms", length(needle, {-835, 204, 422})},
+      {"length, triclinic a billionth of a degree from flat: 5e5 times shorter than its terms, and no needle",
+       length({'7', 5, 6, 7, 60, 60, 119.999999999}, {42, 35, -30})},
       {"normal angle, (0 0 0)", normal_angle({'3', 3, 4, 5, 0, 0, 0}, {0, 0, 0}, {1, 0, 0})},
       {"normal angle, [0 0 0]", normal_angle({'3', 3, 4, 5, 0, 0, 0}, {1, 0, 0}, {0, 0, 0})},
       {"normal angle, 3.5e-7 radians where the cross product may have lost its digits",

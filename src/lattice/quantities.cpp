@@ -47,7 +47,19 @@ Bounded direct_length(double a, double b, double c, double alpha, double beta, d
       const double Q = 2.0 * b * c * v * w * ca + (a * a * u * u + b * b * v * v + c * c * w * w)
                        + 2.0 * c * a * w * u * cb + 2.0 * a * b * u * v * cg;
       const double x = a * std::fabs(u) + b * std::fabs(v) + c * std::fabs(w);
-      return {std::sqrt(Q), 0.5 * rounding(Q, x * x) + 2 * eps};
+      const Bounded r{std::sqrt(Q), 0.5 * rounding(Q, x * x) + 2 * eps};
+      if (holds(r.error)) return r;
+      // A needle, its edges nearly parallel or opposite, where the terms cancel: with b and c
+      // turned by sb, sc so that all three point one way, r² = L² - 4(sa bc vw t_alpha
+      // + sc ca wu t_beta + sb ab uv t_gamma), L = ua + sb vb + sc wc and
+      // cos x = s (1 - 2 t_x): t_x = sin²(x/2) for s = 1, cos²(x/2) for s = -1.
+      const double sb = cg < 0 ? -1 : 1, sc = cb < 0 ? -1 : 1, sa = sb * sc;
+      const auto t = [](double angle, double s) { return std::pow(s > 0 ? std::sin(0.5 * angle) : std::cos(0.5 * angle), 2.0); };
+      const double L = a * u + sb * (b * v) + sc * (c * w);
+      const double ta = sa * 4 * b * c * v * w * t(alpha, sa), tb = sc * 4 * c * a * w * u * t(beta, sc),
+                   tg = sb * 4 * a * b * u * v * t(gamma, sb);
+      const double Q2 = L * L - (ta + tb + tg);
+      return {std::sqrt(Q2), 0.5 * rounding(Q2, std::fabs(L) * x + std::fabs(ta) + std::fabs(tb) + std::fabs(tg)) + 2 * eps};
     }
   }
   return {nan, nan};

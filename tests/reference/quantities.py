@@ -188,6 +188,12 @@ lengths = [
     ("triclinic at 1e200", ('7', 3e200, 4e200, 5e200, 80, 95, 100), (1, -1, 1)),
     ("triclinic needle, angles of 0.01: a short vector whose rounding bound just holds",
      ('7', 5, 6, 7, 0.01, 0.01, 0.01), (579, -398, -72)),
+    ("triclinic needle, angles of 0.01: 2700 times shorter than its terms, from the half angles",
+     ('7', 5, 6, 7, 0.01, 0.01, 0.01), (-835, 204, 422)),
+    ("triclinic needle, angles of 0.01: 1e5 times shorter than its terms", ('7', 5, 6, 7, 0.01, 0.01, 0.01),
+     (6670, -21812, 13932)),
+    ("triclinic needle with b opposite a and c: the half angles of 179.98 from cos²",
+     ('7', 5, 6, 7, 179.98, 0.02, 179.98), (6670, 21812, 13932)),
 ]
 normals = [
     ("cubic, nearly parallel, large indices", ('1', 4, 0, 0, 0, 0, 0), (32764, 32765, 32766), (32765, 32766, 32767)),
