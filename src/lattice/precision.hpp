@@ -50,6 +50,19 @@ inline double two_sum(double x, double y, double& e) {
   return s;
 }
 
+// Whether x·y is p exactly: Dekker's product, from Veltkamp's halves of x and
+// y, gives the rounding error of x·y exactly (x, y and x·y within 2^±900).
+inline bool exact_product(double x, double y, double p) {
+  const auto split = [](double z, double& hi, double& lo) {
+    const double t = 134217729.0 * z;  // 2^27 + 1
+    hi = t - (t - z), lo = z - hi;
+  };
+  double xh, xl, yh, yl;
+  split(x, xh, xl), split(y, yh, yl);
+  const double q = x * y;
+  return q == p && ((xh * yh - q) + xh * yl + xl * yh) + xl * yl == 0;
+}
+
 // The edges that a system's formulas read: a alone in the cubic and
 // rhombohedral cells, a and c in the tetragonal and hexagonal ones.
 struct EdgeRange {

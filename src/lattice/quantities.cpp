@@ -166,15 +166,18 @@ struct Covariant {
 };
 
 // |m| for m = (h k l) × (r1 r2 r3), with a bound on its relative error. A
-// component of m with no rounded part is exact, and |m + dm| errs from |m| by
-// at most |dm1| a + |dm2| b + |dm3| c.
+// component of m whose r_i and products are exact is exact but for the
+// rounding of its difference, and
+// |m + dm| errs from |m| by at most |dm1| a + |dm2| b + |dm3| c.
 Bounded cross_length(const Covariant& q, i16 h, i16 k, i16 l, double a, double b, double c, double alpha,
                      double beta, double gamma, char system) {
   double spread = 0;
   const auto component = [&](double hj, double rk, double hk, double rj, double inexact_k, double inexact_j,
                              double size_k, double size_j, double edge) {
-    if (hj * inexact_k != 0 || hk * inexact_j != 0) spread += (std::fabs(hj) * size_k + std::fabs(hk) * size_j) * edge;
-    return hj * rk - hk * rj;
+    const double p = hj * rk, q = hk * rj;
+    if (hj * inexact_k != 0 || hk * inexact_j != 0 || !exact_product(hj, rk, p) || !exact_product(hk, rj, q))
+      spread += (std::fabs(hj) * size_k + std::fabs(hk) * size_j) * edge;
+    return p - q;  // a rounding of this difference errs by eps/2 of it, within the bound of |m|
   };
   const Vector &r = q.r, &x = q.inexact, &s = q.size;
   const double e2 = system == '1' || system == '2' || system == '4' ? a : b, e3 = system == '1' ? a : c;
@@ -183,6 +186,15 @@ Bounded cross_length(const Covariant& q, i16 h, i16 k, i16 l, double a, double b
   const double m3 = component(h, r.y, k, r.x, x.y, x.x, s.y, s.x, e3);
   const Bounded g = direct_length(a, b, c, alpha, beta, gamma, m1, m2, m3, system);
   return {g.value, (spread == 0 ? 0 : 8 * eps * spread / g.value) + g.error};
+}
+
+// Whether x² t was formed exactly, as x·x·t into p; and (c·c)/(a·a) t, as rho·t.
+// Exact where the edges have few digits, as typed edges often do: then
+// parallel normals and directions give exactly 0.
+bool exact_square(double x, double t, double p) { return exact_product(x, x, x * x) && exact_product(x * x, t, p); }
+bool exact_ratio(double c, double a, double rho, double t) {
+  return exact_product(c, c, c * c) && exact_product(a, a, a * a) && exact_product(rho, a * a, c * c)
+         && exact_product(rho, t, rho * t);
 }
 
 }  // namespace
@@ -210,18 +222,21 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
     case '2': {  // lambda = a²
       const double rho = (c * c) / (a * a);
       const Vector r{double(u), double(v), rho * w};
-      m = covariant({r, r, {0, 0, std::fabs(r.z)}}), V = {c, 0};
+      m = covariant({r, r, {0, 0, exact_ratio(c, a, rho, w) ? 0 : std::fabs(r.z)}}), V = {c, 0};
       break;
     }
     case '3': {
       const Vector r{a * a * u, b * b * v, c * c * w}, size{std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)};
-      m = covariant({r, size, size}), V = {a * b * c, 2 * eps};
+      const Vector inexact{exact_square(a, u, r.x) ? 0 : size.x, exact_square(b, v, r.y) ? 0 : size.y,
+                           exact_square(c, w, r.z) ? 0 : size.z};
+      m = covariant({r, size, inexact}), V = {a * b * c, 2 * eps};
       break;
     }
     case '4': {  // lambda = a²/2
       const double rho = (c * c) / (a * a);
       const Vector r{double(2 * i64{u} - v), double(2 * i64{v} - u), 2 * rho * w};
-      m = covariant({r, {std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)}, {0, 0, std::fabs(r.z)}});
+      m = covariant({r, {std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)},
+                     {0, 0, exact_ratio(c, a, rho, w) ? 0 : std::fabs(r.z)}});
       V = {sqrt3 * c, eps};
       break;
     }
