@@ -26,10 +26,11 @@
 // NaN. So is a length or normal angle in a monoclinic cell with beta within
 // 6e-6 degrees of 0 or 180, a lattice vector of a nearly flat triclinic cell
 // more than about 2400 times shorter than a|u| + b|v| + c|w| (in a needle the
-// half angles keep its digits), and a normal angle within some 1e-7 radians of
-// 0 or pi (more in a thin cell), unless the normal and the
-// direction are parallel in a way that no rounding touches (as (1 1 0) and
-// [1 1 0] of a hexagonal cell), which gives exactly 0 or pi.
+// half angles keep its digits), and a normal angle within some 1e-7 radians
+// of 0 or pi (more in a thin cell), unless the normal and the direction are
+// parallel in a way that no rounding touches, as (1 1 0) and [1 1 0] of a
+// hexagonal cell, or (1 0 1) and [4 0 1] of a tetragonal one with a = 2 and
+// c = 4: that gives exactly 0 or pi.
 #ifndef XTALCALC_LATTICE_HPP_
 #define XTALCALC_LATTICE_HPP_
 

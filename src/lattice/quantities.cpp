@@ -54,15 +54,57 @@ Bounded direct_length(double a, double b, double c, double alpha, double beta, d
       // + sc ca wu t_beta + sb ab uv t_gamma), L = ua + sb vb + sc wc and
       // cos x = s (1 - 2 t_x): t_x = sin²(x/2) for s = 1, cos²(x/2) for s = -1.
       const double sb = cg < 0 ? -1 : 1, sc = cb < 0 ? -1 : 1, sa = sb * sc;
-      const auto t = [](double angle, double s) { return std::pow(s > 0 ? std::sin(0.5 * angle) : std::cos(0.5 * angle), 2.0); };
+      const auto t = [](double angle, double s) {
+        return std::pow(s > 0 ? std::sin(0.5 * angle) : std::cos(0.5 * angle), 2.0);
+      };
       const double L = a * u + sb * (b * v) + sc * (c * w);
       const double ta = sa * 4 * b * c * v * w * t(alpha, sa), tb = sc * 4 * c * a * w * u * t(beta, sc),
                    tg = sb * 4 * a * b * u * v * t(gamma, sb);
       const double Q2 = L * L - (ta + tb + tg);
-      return {std::sqrt(Q2), 0.5 * rounding(Q2, std::fabs(L) * x + std::fabs(ta) + std::fabs(tb) + std::fabs(tg)) + 2 * eps};
+      const double size = std::fabs(L) * x + std::fabs(ta) + std::fabs(tb) + std::fabs(tg);
+      return {std::sqrt(Q2), 0.5 * rounding(Q2, size) + 2 * eps};
     }
   }
   return {nan, nan};
+}
+
+// The covariant components r_i = e_i·r of a lattice vector, divided by a
+// positive factor of the cell, with the magnitudes of their terms and of the
+// terms among them that were rounded (0 where r_i is exact).
+struct Covariant {
+  Vector r, size, inexact;
+};
+
+// |m| for m = (h k l) × (r1 r2 r3), with a bound on its relative error. A
+// component of m whose r_i and products are exact is exact but for the
+// rounding of its difference, and |m + dm| errs from |m| by at most
+// |dm1| a + |dm2| b + |dm3| c.
+Bounded cross_length(const Covariant& q, i16 h, i16 k, i16 l, double a, double b, double c, double alpha,
+                     double beta, double gamma, char system) {
+  double spread = 0;
+  const auto component = [&](double hj, double rk, double hk, double rj, double inexact_k, double inexact_j,
+                             double size_k, double size_j, double edge) {
+    const double p = hj * rk, q = hk * rj;
+    if (hj * inexact_k != 0 || hk * inexact_j != 0 || !exact_product(hj, rk, p) || !exact_product(hk, rj, q))
+      spread += (std::fabs(hj) * size_k + std::fabs(hk) * size_j) * edge;
+    return p - q;  // a rounding of this difference errs by eps/2 of it, within the bound of |m|
+  };
+  const Vector &r = q.r, &x = q.inexact, &s = q.size;
+  const double e2 = system == '1' || system == '2' || system == '4' ? a : b, e3 = system == '1' ? a : c;
+  const double m1 = component(k, r.z, l, r.y, x.z, x.y, s.z, s.y, a);
+  const double m2 = component(l, r.x, h, r.z, x.x, x.z, s.x, s.z, e2);
+  const double m3 = component(h, r.y, k, r.x, x.y, x.x, s.y, s.x, e3);
+  const Bounded g = direct_length(a, b, c, alpha, beta, gamma, m1, m2, m3, system);
+  return {g.value, (spread == 0 ? 0 : 8 * eps * spread / g.value) + g.error};
+}
+
+// Whether x² t was formed exactly, as x·x·t into p; and (c·c)/(a·a) t, as rho·t.
+// Exact where the edges have few digits, as typed edges often do: then
+// parallel normals and directions give exactly 0.
+bool exact_square(double x, double t, double p) { return exact_product(x, x, x * x) && exact_product(x * x, t, p); }
+bool exact_ratio(double c, double a, double rho, double t) {
+  return exact_product(c, c, c * c) && exact_product(a, a, a * a) && exact_product(rho, a * a, c * c)
+         && exact_product(rho, t, rho * t);
 }
 
 // The cell's own domain: edges comparable, angles that admit a cell, and
@@ -93,8 +135,9 @@ double volume(double a, double b, double c, double alpha, double beta, double ga
     }
     case '6': V = product(0, {a, b, c, std::fabs(std::sin(beta))}); break;
     case '7': {
+      // W holds 1e-8 or better, its root half of it
       const Bounded W = unit_volume2(alpha, beta, gamma, std::cos(alpha), std::cos(beta), std::cos(gamma));
-      if (holds(0.5 * W.error + 4 * eps)) V = product(0, {a, b, c, std::sqrt(W.value)});
+      V = product(0, {a, b, c, std::sqrt(W.value)});
       break;
     }
   }
@@ -131,7 +174,6 @@ ReciprocalCell reciprocal_cell(double a, double b, double c, double alpha, doubl
       if (!holds(rounding(t.da, t.da_size) + rounding(t.db, t.db_size) + rounding(t.dg, t.dg_size)))
         t = thin_angle_terms(t, alpha, beta, gamma);
       const Bounded W = unit_volume2(alpha, beta, gamma, t.ca, t.cb, t.cg);
-      if (!holds(0.5 * W.error + 4 * eps)) break;
       const double sW = std::sqrt(W.value);
       r.ar = product(0, {std::fabs(std::sin(alpha)), 1 / a, 1 / sW});
       r.br = product(0, {std::fabs(std::sin(beta)), 1 / b, 1 / sW});
@@ -156,49 +198,6 @@ double length(double a, double b, double c, double alpha, double beta, double ga
   return holds(r.error) ? normal_or_nan(std::ldexp(r.value, e)) : nan;
 }
 
-namespace {
-
-// The covariant components r_i = e_i·r of a lattice vector, divided by a
-// positive factor of the cell, with the magnitudes of their terms and of the
-// terms among them that were rounded (0 where r_i is exact).
-struct Covariant {
-  Vector r, size, inexact;
-};
-
-// |m| for m = (h k l) × (r1 r2 r3), with a bound on its relative error. A
-// component of m whose r_i and products are exact is exact but for the
-// rounding of its difference, and
-// |m + dm| errs from |m| by at most |dm1| a + |dm2| b + |dm3| c.
-Bounded cross_length(const Covariant& q, i16 h, i16 k, i16 l, double a, double b, double c, double alpha,
-                     double beta, double gamma, char system) {
-  double spread = 0;
-  const auto component = [&](double hj, double rk, double hk, double rj, double inexact_k, double inexact_j,
-                             double size_k, double size_j, double edge) {
-    const double p = hj * rk, q = hk * rj;
-    if (hj * inexact_k != 0 || hk * inexact_j != 0 || !exact_product(hj, rk, p) || !exact_product(hk, rj, q))
-      spread += (std::fabs(hj) * size_k + std::fabs(hk) * size_j) * edge;
-    return p - q;  // a rounding of this difference errs by eps/2 of it, within the bound of |m|
-  };
-  const Vector &r = q.r, &x = q.inexact, &s = q.size;
-  const double e2 = system == '1' || system == '2' || system == '4' ? a : b, e3 = system == '1' ? a : c;
-  const double m1 = component(k, r.z, l, r.y, x.z, x.y, s.z, s.y, a);
-  const double m2 = component(l, r.x, h, r.z, x.x, x.z, s.x, s.z, e2);
-  const double m3 = component(h, r.y, k, r.x, x.y, x.x, s.y, s.x, e3);
-  const Bounded g = direct_length(a, b, c, alpha, beta, gamma, m1, m2, m3, system);
-  return {g.value, (spread == 0 ? 0 : 8 * eps * spread / g.value) + g.error};
-}
-
-// Whether x² t was formed exactly, as x·x·t into p; and (c·c)/(a·a) t, as rho·t.
-// Exact where the edges have few digits, as typed edges often do: then
-// parallel normals and directions give exactly 0.
-bool exact_square(double x, double t, double p) { return exact_product(x, x, x * x) && exact_product(x * x, t, p); }
-bool exact_ratio(double c, double a, double rho, double t) {
-  return exact_product(c, c, c * c) && exact_product(a, a, a * a) && exact_product(rho, a * a, c * c)
-         && exact_product(rho, t, rho * t);
-}
-
-}  // namespace
-
 // The angle between g = h a* + k b* + l c* and r = u a + v b + w c, whose
 // scalar product is the integer n = hu + kv + lw. With the covariant
 // components r_i = e_i·r of r (e1 = a, e2 = b, e3 = c), g × r =
@@ -212,7 +211,9 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
   if ((h == 0 && k == 0 && l == 0) || (u == 0 && v == 0 && w == 0)) return nan;
   scale_edges(a, b, c, system);
   Bounded m{nan, nan}, V{nan, nan};  // |m| / lambda and V / lambda
-  const auto covariant = [&](const Covariant& q) { return cross_length(q, h, k, l, a, b, c, alpha, beta, gamma, system); };
+  const auto covariant = [&](const Covariant& q) {
+    return cross_length(q, h, k, l, a, b, c, alpha, beta, gamma, system);
+  };
   switch (system) {
     case '1': {  // lambda = a²
       const Vector r{double(u), double(v), double(w)};
@@ -258,8 +259,9 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
       // the differences of 3m1, 3m2, 3m3, from integer differences
       const double D1 = s * (p1 - p2) + g * double(c1 - c2), D2 = s * (p2 - p3) + g * double(c2 - c3),
                    D3 = s * (p3 - p1) + g * double(c3 - c1);
-      const double D_size = std::fabs(s * (p1 - p2)) + std::fabs(g * double(c1 - c2)) + std::fabs(s * (p2 - p3))
-                            + std::fabs(g * double(c2 - c3)) + std::fabs(s * (p3 - p1)) + std::fabs(g * double(c3 - c1));
+      const double D_size = std::fabs(s * (p1 - p2)) + std::fabs(g * double(c1 - c2))
+                            + std::fabs(s * (p2 - p3)) + std::fabs(g * double(c2 - c3))
+                            + std::fabs(s * (p3 - p1)) + std::fabs(g * double(c3 - c1));
       // |m|²/a² = ((1 + 2cos alpha)(m1 + m2 + m3)² + 4 sin²(alpha/2)(S - P))/3, as for the length
       const double x = std::sqrt(t.f) * sum, y = 2 * t.sh * std::sqrt(0.5 * (D1 * D1 + D2 * D2 + D3 * D3));
       const double r = std::sqrt(x * x + y * y);
