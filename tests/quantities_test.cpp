@@ -186,6 +186,8 @@ const LengthCase lengths[] = {
      {'7', 5, 6, 7, 0.01, 0.01, 0.01}, {6670, -21812, 13932}, 20.655902714907966},
     {"triclinic needle with b opposite a and c: the half angles of 179.98 from cos²",
      {'7', 5, 6, 7, 179.98, 0.02, 179.98}, {6670, 21812, 13932}, 41.166312137503056},
+    {"triclinic a billionth of a degree from flat, 2300 times shorter than its terms: the bound just holds",
+     {'7', 5, 6, 7, 60, 60, 119.999999999}, {3236, 2695, -2308}, 20.880802403782775},
 };
 
 TEST(Quantities, Length) {
@@ -296,6 +298,8 @@ TEST(Quantities, NaNWhereNoDigits) {
        length({'6', 4, 5, 4, 0, 179.999995, 0}, {1, 0, 1})},
       {"length, triclinic a billionth of a degree from flat: 5e5 times shorter than its terms, and no needle",
        length({'7', 5, 6, 7, 60, 60, 119.999999999}, {42, 35, -30})},
+      {"length, triclinic a billionth of a degree from flat, 2650 times shorter than its terms: the bound just fails",
+       length({'7', 5, 6, 7, 60, 60, 119.999999999}, {2940, 2448, -2101})},
       {"normal angle, (0 0 0)", normal_angle({'3', 3, 4, 5, 0, 0, 0}, {0, 0, 0}, {1, 0, 0})},
       {"normal angle, [0 0 0]", normal_angle({'3', 3, 4, 5, 0, 0, 0}, {1, 0, 0}, {0, 0, 0})},
       {"normal angle, 3.5e-7 radians where the cross product may have lost its digits",

@@ -194,6 +194,8 @@ lengths = [
      (6670, -21812, 13932)),
     ("triclinic needle with b opposite a and c: the half angles of 179.98 from cos²",
      ('7', 5, 6, 7, 179.98, 0.02, 179.98), (6670, 21812, 13932)),
+    ("triclinic a billionth of a degree from flat, 2300 times shorter than its terms: the bound just holds",
+     ('7', 5, 6, 7, 60, 60, 119.999999999), (3236, 2695, -2308)),
 ]
 normals = [
     ("cubic, nearly parallel, large indices", ('1', 4, 0, 0, 0, 0, 0), (32764, 32765, 32766), (32765, 32766, 32767)),
