@@ -105,10 +105,10 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
   return o;
 }
 
-// One line of diagnostic, after the rows before it.
+// One line of diagnostic, after the rows before it, unless they are lost.
 void diagnose(Table& table, std::ostream& err, const char* where, long long n, const Row& row) {
   table.flush();
-  err << "xtalcalc: " << where << ' ' << n << ": " << row.problem << '\n';
+  if (table.written().status == 0) err << "xtalcalc: " << where << ' ' << n << ": " << row.problem << '\n';
 }
 
 // The questions of the operands: each a word and the indices after it, in
@@ -327,6 +327,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     status = std::max(status, row.grave);
   };
   for (const Operand& q : operands) {
+    if (table.written().status != 0) break;
     Row row;
     answer(row, q.word, q.indices.data(), int(q.indices.size()), "argument", q.place);
   }

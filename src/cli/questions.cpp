@@ -1,5 +1,6 @@
 #include "questions.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "lattice.hpp"
@@ -26,6 +27,31 @@ void zones(const Cell& c, const i16 (&t)[2][3], Answer& r) {
                                      t[1][0], t[1][1], t[1][2], angle_system(c));
 }
 
+void volume(const Cell& c, const i16 (&)[2][3], Answer& r) {
+  r.values[0] = lattice::volume(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.system->code);
+}
+
+void reciprocal(const Cell& c, const i16 (&)[2][3], Answer& r) {
+  const lattice::ReciprocalCell x = lattice::reciprocal_cell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.system->code);
+  const double values[6] = {x.ar, x.br, x.cr, x.alphar, x.betar, x.gammar};
+  std::copy(values, values + 6, r.values);
+}
+
+void length(const Cell& c, const i16 (&t)[2][3], Answer& r) {
+  r.values[0] = lattice::length(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2], c.system->code);
+}
+
+void normal(const Cell& c, const i16 (&t)[2][3], Answer& r) {
+  r.values[0] = lattice::normal_angle(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2],
+                                      t[1][0], t[1][1], t[1][2], c.system->code);
+}
+
+// The zone axis of two planes and the plane of two zone axes alike.
+void common(const Cell&, const i16 (&t)[2][3], Answer& r) {
+  const lattice::Indices x = lattice::common_axis(t[0][0], t[0][1], t[0][2], t[1][0], t[1][1], t[1][2]);
+  r.indices[0] = x.i, r.indices[1] = x.j, r.indices[2] = x.k;
+}
+
 constexpr Names plane = Names::plane, direction = Names::direction;
 constexpr Column angle = {"angle", Unit::angle};
 
@@ -40,6 +66,23 @@ const Question questions[] = {
     {"zones", 2, {direction, direction}, 1, {angle}, plane,
      "the angle between two zone axes", "the cell is too thin for the angle between these zone axes "
      "to be computed to six digits", zones},
+    {"volume", 0, {}, 1, {{"V", Unit::cubic_angstrom}}, plane,
+     "the volume of the cell", "the volume cannot be computed to six digits: the cell is too thin, or its volume "
+     "lies beyond the doubles", volume},
+    {"reciprocal", 0, {}, 6,
+     {{"a*", Unit::per_angstrom}, {"b*", Unit::per_angstrom}, {"c*", Unit::per_angstrom},
+      {"alpha*", Unit::angle}, {"beta*", Unit::angle}, {"gamma*", Unit::angle}}, plane,
+     "the reciprocal cell", "the cell is too thin for the reciprocal cell to be computed to six digits", reciprocal},
+    {"length", 1, {direction}, 1, {{"length", Unit::angstrom}}, plane,
+     "the length of the lattice vector [u v w]", "the length of [u v w] cannot be computed to six digits: the cell "
+     "is too thin, or the length lies beyond the doubles", length},
+    {"normal", 2, {plane, direction}, 1, {angle}, plane,
+     "the angle between the normal of (h k l) and [u v w]", "the cell is too thin for the angle between this normal "
+     "and direction to be computed to six digits", normal},
+    {"axis", 2, {plane, plane}, 0, {}, direction,
+     "the zone axis [u v w] of two planes, in lowest terms", "", common},
+    {"plane", 2, {direction, direction}, 0, {}, plane,
+     "the plane (h k l) of two zone axes, in lowest terms", "", common},
 };
 const int question_count = int(sizeof questions / sizeof questions[0]);
 

@@ -42,24 +42,23 @@ std::string shown(const i16* indices, int count, Names n) {
 
 // The triple on three axes of four indices: (h k i l) is (h k l) where
 // i = -(h + k); [U V T W] is [2U + V, 2V + U, W] where T = -(U + V).
-bool three_axes(Row& row, const i16* four, Names n, i16 (&triple)[3]) {
+void three_axes(Row& row, const i16* four, Names n, i16 (&triple)[3]) {
   const i64 x = four[0], y = four[1], third = four[2], z = four[3];
   if (third != -(x + y)) {
     const bool plane = n == Names::plane;
     fail(row, 2, std::string("in ") + shown(four, 4, n) + ", " + (plane ? "i" : "T") + " = " + std::to_string(third) +
                      " is not " + (plane ? "-(h + k)" : "-(U + V)") + " = " + std::to_string(-(x + y)));
-    return false;
+    return;
   }
   const i64 on_three[3] = {n == Names::plane ? x : 2 * x + y, n == Names::plane ? y : 2 * y + x, z};
   for (i64 v : on_three) {
     if (v < std::numeric_limits<i16>::min() || v > std::numeric_limits<i16>::max()) {
       fail(row, 1, shown(four, 4, n) + " is [" + std::to_string(on_three[0]) + " " + std::to_string(on_three[1]) +
                        " " + std::to_string(on_three[2]) + "] on three axes, beyond -32768 to 32767");
-      return false;
+      return;
     }
   }
   for (int i = 0; i < 3; ++i) triple[i] = i16(on_three[i]);
-  return true;
 }
 
 i64 gcd(i64 x, i64 y) {
@@ -114,18 +113,17 @@ void answer_row(Row& row, const Cell& cell, std::string_view word, const std::st
   bool read = true;
   for (int i = 0; i < count; ++i) read = read_index(row, indices[i], row.typed[i]) && read;
   if (!read) return;
+  row.read = true;
   row.four = count == 4 * q->triples && count > 0;
   const int per = row.four ? 4 : 3;
   for (int t = 0; t < q->triples; ++t) {
     const i16* typed = row.typed + per * t;
     if (row.four) {
-      read = three_axes(row, typed, q->given[t], row.triples[t]) && read;
+      three_axes(row, typed, q->given[t], row.triples[t]);
     } else {
       for (int i = 0; i < 3; ++i) row.triples[t][i] = typed[i];
     }
   }
-  if (row.grave == 2) return;
-  row.read = true;
   if (row.grave) return;
   if (row.four && cell.system->code != '4')
     return fail(row, 1, std::string("four indices are for a hexagonal cell, and the cell is ") + cell.system->name);

@@ -16,7 +16,7 @@ constexpr int most_indices = 8;
 struct Row {
   const Question* question = nullptr;  // null where the word is none
   std::string_view word;
-  bool read = false;       // its integers are the indices it takes, each in range
+  bool read = false;       // its integers are as many as it takes, each in range
   bool four = false;       // and given as four indices
   int count = 0;           // integers typed
   i16 typed[most_indices] = {};

@@ -151,7 +151,7 @@ void Table::write(const Row& row) {
     const int n = row.four ? 4 : 3;
     for (int i = 0; i < n; ++i) {
       if (row.grave)
-        number(nan);
+        field("nan", 3, index_width, 3);
       else
         integer(row.answer.indices[i], index_width);
     }
