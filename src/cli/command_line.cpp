@@ -220,11 +220,12 @@ class Lines {
   std::size_t at = 0, end = 0;
 };
 
-// Skipped: blank lines and those whose first word begins with #.
-bool skipped(std::string_view line) {
+// Skipped: blank lines and those whose first word begins with #; a line too
+// long to hold is blank only as far as it is held, and is not skipped.
+bool skipped(std::string_view line, bool too_long) {
   for (char c : line)
     if (!blank(c)) return c == '#';
-  return true;
+  return !too_long;
 }
 
 const char* const help_head =
@@ -337,12 +338,12 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     bool too_long = false;
     std::string_view words[most_indices + 1];
     for (long long n = 1; table.written().status == 0 && lines.next(line, too_long, [&] { table.flush(); }); ++n) {
-      if (skipped(line)) continue;
+      if (skipped(line, too_long)) continue;
       const int count = split(line, words, most_indices + 1);
       Row row;
       if (too_long) {
-        row.word = words[0];
-        row.question = find_question(words[0].data(), words[0].size());
+        row.word = count > 0 ? words[0] : std::string_view();
+        row.question = find_question(row.word.data(), row.word.size());
         row.grave = 2;
         row.problem = "the line is longer than " + std::to_string(Lines::longest) + " characters";
         table.write(row);

@@ -18,6 +18,7 @@ print("  volume", six(sqrt(3) / 2 * a**2 * c))
 print("  a*", six(2 / (a * sqrt(3))), " c*", six(1 / c), " gamma* 60 =", six(pi / 3), "rad; 90 =", six(pi / 2), "rad")
 print("  planes (100) (010)", six(60), "=", six(pi / 3), "rad; zones [100] [010]", six(120), "=", six(2 * pi / 3), "rad")
 print("  |[100]|", six(a), " |[1 1 -2 0]| = |[3 3 0]| = 3|a + b|", six(3 * a))
+print("  normal of (100), along a*, and [100]: 30 degrees, the angle between a* and a")
 
 r, alpha = mpf(4), mp.pi / 3
 print("rhombohedral a = 4, alpha = 60: a cubic F cell of edge A = 4 sqrt(2)")
