@@ -67,16 +67,29 @@ void Table::field(const char* s, std::size_t size, std::size_t width, std::size_
   text(s, size);
 }
 
+// A number written in place: after a tab, or into the field's place and
+// then moved right to align it.
+template <class Write>
+void Table::in_place(std::size_t width, Write write) {
+  char* const at = buffer + used + 1;
+  const std::size_t size = std::size_t(write(at) - at);
+  if (tsv) {
+    at[-1] = '\t';
+    used += size + 1;
+    return;
+  }
+  const std::size_t pad = size < width ? width - size : 1;
+  std::memmove(buffer + used + pad, at, size);
+  std::memset(buffer + used, ' ', pad);
+  used += pad + size;
+}
+
 void Table::integer(i64 n, std::size_t width) {
-  char digits[24];
-  const std::size_t size = std::size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
-  field(digits, size, width, size);
+  in_place(width, [n](char* to) { return std::to_chars(to, to + 24, n).ptr; });
 }
 
 void Table::number(double x) {
-  char digits[number_room];
-  const std::size_t size = std::size_t(write_number(digits, x) - digits);
-  field(digits, size, number_width, size);
+  in_place(number_width, [x](char* to) { return write_number(to, x); });
 }
 
 // The names of the index columns of the row, or of its result triple.

@@ -41,6 +41,8 @@ class Table {
   void text(const char* s, std::size_t size);
   void text(const char* s);
   void field(const char* s, std::size_t size, std::size_t width, std::size_t shown);
+  template <class Write>
+  void in_place(std::size_t width, Write write);
   void integer(i64 n, std::size_t width);
   void number(double x);
   void index_names(const Row& row, bool results);
