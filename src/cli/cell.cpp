@@ -9,6 +9,7 @@
 #include "lattice.hpp"
 #include "number.hpp"
 #include "reader.hpp"
+#include "words.hpp"
 
 namespace xtalcalc::cli {
 
@@ -18,19 +19,9 @@ namespace {
 constexpr double right_angle = pi / 2;
 constexpr double hexagonal_gamma = 2 * pi / 3;
 
-bool separator(char c) { return c == ',' || c == ' ' || (c >= '\t' && c <= '\r'); }
-
 std::vector<std::string> words(std::string_view typed) {
   std::vector<std::string> found;
-  for (std::size_t at = 0; at < typed.size();) {
-    if (separator(typed[at])) {
-      ++at;
-      continue;
-    }
-    const std::size_t start = at;
-    while (at < typed.size() && !separator(typed[at])) ++at;
-    found.emplace_back(typed.substr(start, at - start));
-  }
+  for_each_word(typed, [&](std::string_view w) { found.emplace_back(w); });
   return found;
 }
 

@@ -11,6 +11,7 @@
 #include "reader.hpp"
 #include "row.hpp"
 #include "table.hpp"
+#include "words.hpp"
 
 namespace xtalcalc::cli {
 
@@ -24,21 +25,13 @@ struct Options {
   std::vector<int> operands;  // their places in argv
 };
 
-bool blank(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
-
-// The words of a question: blanks and commas between them.
+// The words of a question, of which the first `room` are kept; how many.
 int split(std::string_view text, std::string_view* words, int room) {
   int count = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    if (blank(text[at])) {
-      ++at;
-      continue;
-    }
-    const std::size_t start = at;
-    while (at < text.size() && !blank(text[at])) ++at;
-    if (count < room) words[count] = text.substr(start, at - start);
+  for_each_word(text, [&](std::string_view w) {
+    if (count < room) words[count] = w;
     ++count;
-  }
+  });
   return count;
 }
 
@@ -125,20 +118,13 @@ std::vector<Operand> read_operands(const Options& o, const char* const* argv, co
   for (int place : o.operands) {
     const std::string_view arg = argv[place];
     bool any = false;
-    for (std::size_t at = 0; at < arg.size();) {
-      if (blank(arg[at])) {
-        ++at;
-        continue;
-      }
-      const std::size_t start = at;
-      while (at < arg.size() && !blank(arg[at])) ++at;
-      const std::string_view word = arg.substr(start, at - start);
+    for_each_word(arg, [&](std::string_view word) {
       if (index_like(word) && !found.empty())
         found.back().indices.push_back(word);
       else
         found.push_back({place, word, {}});
       any = true;
-    }
+    });
     if (!any && outcome.status == 0)
       outcome.fail(2, "argument " + std::to_string(place) + " is empty: give a question, as in d 1 1 0");
   }
