@@ -149,10 +149,16 @@ TEST(CommandLine, StandardInput) {
        "\n# c\r\nd 0 0 0\r\nd 1 0 0\n", "d\t0\t0\t0\tnan\nd\t1\t0\t0\t4\n",
        "xtalcalc: line 3: the indices (0 0 0) name no plane\n", 1},
       {"a line longer than 4096 characters: an error row, and the next line answered", {"-c", "cubic 4", "--tsv"},
-       "d 1 0 0" + std::string(5000, ' ') + "0\nd 2 0 0\n", "d\tnan\nd\t2\t0\t0\t2\n",
+       "d 1 0 0" + std::string(4090, ' ') + "\nd 2 0 0\n", "d\tnan\nd\t2\t0\t0\t2\n",
        "xtalcalc: line 1: the line is longer than 4096 characters\n", 2},
-      {"a line of 4096 characters is read", {"-c", "cubic 4", "--tsv"}, "d 1 0 0" + std::string(4089, ' ') + "\n",
-       "d\t1\t0\t0\t4\n", "", 0},
+      {"a line of 4096 characters is read, with its CR LF too", {"-c", "cubic 4", "--tsv"},
+       "d 1 0 0" + std::string(4089, ' ') + "\nd 2 0 0" + std::string(4089, ' ') + "\r\n",
+       "d\t1\t0\t0\t4\nd\t2\t0\t0\t2\n", "", 0},
+      {"a line of 4097 characters and its CR is too long, and so is one held across reads, its word beyond",
+       {"-c", "cubic 4", "--tsv"}, "d 1 0 0" + std::string(4090, ' ') + "\r\n" + std::string(70000, ' ') + "d\n",
+       "d\tnan\n''\tnan\n",
+       "xtalcalc: line 1: the line is longer than 4096 characters\nxtalcalc: line 2: the line is longer than 4096 "
+       "characters\n", 2},
       {"NUL and other bytes: the word quoted", {"-c", "cubic 4", "--tsv"}, std::string("d\0 1 0 0\n\xFF\n", 11),
        "'d\\x00'\tnan\n'\\xFF'\tnan\n",
        "xtalcalc: line 1: 'd\\x00' is not a question: " + words + "\nxtalcalc: line 2: '\\xFF' is not a question: " +
@@ -179,9 +185,12 @@ TEST(CommandLine, RowsWithoutAnswers) {
        "d 1 1 0 0\nlength 1 0 0 0\n", "d\t1\t1\t0\t0\tnan\nlength\t1\t0\t0\t0\tnan\n",
        "xtalcalc: line 1: in (1 1 0 0), i = 0 is not -(h + k) = -2\n"
        "xtalcalc: line 2: in [1 0 0 0], T = 0 is not -(U + V) = -1\n", 2},
-      {"[U V T W] beyond the indices on three axes", with(hexagonal, {"--tsv"}), "length 16384 0 -16384 0\n",
-       "length\t16384\t0\t-16384\t0\tnan\n",
-       "xtalcalc: line 1: [16384 0 -16384 0] is [32768 16384 0] on three axes, beyond -32768 to 32767\n", 1},
+      {"[U V T W] beyond the indices on three axes, at either end, and just within", with(hexagonal, {"--tsv"}),
+       "length 16384 0 -16384 0\nlength -16385 0 16385 0\nzones -16384 0 16384 0 16383 0 -16383 0\n",
+       "length\t16384\t0\t-16384\t0\tnan\nlength\t-16385\t0\t16385\t0\tnan\n"
+       "zones\t-16384\t0\t16384\t0\t16383\t0\t-16383\t0\t180\n",
+       "xtalcalc: line 1: [16384 0 -16384 0] is [32768 16384 0] on three axes, beyond -32768 to 32767\n"
+       "xtalcalc: line 2: [-16385 0 16385 0] is [-32770 -16385 0] on three axes, beyond -32768 to 32767\n", 1},
       {"an index out of range, and one that is not an integer", cubic,
        "d 32767 -32768 0\nd 32768 0 0\nd -32769 0 0\nd 1.5 0 0\nd 1 x 0\n",
        "d\t32767\t-32768\t0\t8.63181e-05\nd\tnan\nd\tnan\nd\tnan\nd\tnan\n",
@@ -200,9 +209,10 @@ TEST(CommandLine, RowsWithoutAnswers) {
        "d\t0\t0\t0\tnan\nd\tnan\nd\t0\t0\t0\tnan\n",
        "xtalcalc: line 1: the indices (0 0 0) name no plane\nxtalcalc: line 2: d takes 3 integers, or 4 on hexagonal "
        "axes, not 1\nxtalcalc: line 3: the indices (0 0 0) name no plane\n", 2},
-      {"a spacing below the normal doubles: nan, status 1", {"-c", "cubic 1e-305", "--tsv", "d", "32767", "0", "0"},
-       "", "d\t32767\t0\t0\tnan\n",
-       "xtalcalc: argument 4: d, 3.05185e-310, lies below the normal doubles (2.22507e-308 and up), where digits are "
+      {"a spacing below the normal doubles: nan, status 1; one just above them is answered",
+       {"-c", "cubic 2e-304", "--tsv", "d", "9000", "0", "0", "d", "8980", "0", "0"}, "",
+       "d\t9000\t0\t0\tnan\nd\t8980\t0\t0\t2.22717e-308\n",
+       "xtalcalc: argument 4: d, 2.22222e-308, lies below the normal doubles (2.22507e-308 and up), where digits are "
        "lost\n", 1},
       {"a cell too thin for six digits", {"-c", "mono 1 1 1 179.999999", "--tsv", "d", "1", "0", "1"}, "",
        "d\t1\t0\t1\tnan\n", "xtalcalc: argument 4: the cell is too thin for d to be computed to six digits\n", 1},

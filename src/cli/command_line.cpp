@@ -185,18 +185,19 @@ class Lines {
   }
 
  private:
+  // Keeps a part of the line, up to `longest` characters and a CR.
   void keep(const char* from, std::size_t size, bool& too_long) {
-    const std::size_t room = longest - held.size();
+    const std::size_t room = longest + 1 - held.size();
     if (size > room) too_long = true;
     held.append(from, std::min(size, room));
   }
 
   static bool finish(std::string_view& line, bool& too_long) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() > longest) {
       line = line.substr(0, longest);
       too_long = true;
     }
-    if (!line.empty() && line.back() == '\r' && !too_long) line.remove_suffix(1);
     return true;
   }
 

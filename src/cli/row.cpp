@@ -85,8 +85,10 @@ std::string takes(const Question& q) {
          std::to_string(4 * q.triples) + " on hexagonal axes";
 }
 
+// A length, volume or reciprocal length below the normal doubles has lost
+// digits; an angle of 0 is exact.
 bool below_normal(double x, const Column& c) {
-  return c.unit != Unit::angle && x != 0 && std::fabs(x) < std::numeric_limits<double>::min();
+  return c.unit != Unit::angle && std::fabs(x) < std::numeric_limits<double>::min();
 }
 
 }  // namespace
@@ -106,7 +108,7 @@ void answer_row(Row& row, const Cell& cell, std::string_view word, const std::st
     row.malformed = true;
     return fail(row, 2, quoted(std::string(word)) + " is not a question: the questions are " + question_words());
   }
-  if (count != 3 * q->triples && (count != 4 * q->triples || q->triples == 0)) {
+  if (count != 3 * q->triples && count != 4 * q->triples) {
     row.malformed = true;
     return fail(row, 2, takes(*q) + ", not " + std::to_string(count));
   }

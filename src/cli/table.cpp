@@ -120,10 +120,8 @@ void Table::header(const Row& row) {
       index_names(row, true);
     } else {
       for (int i = 0; i < q->results; ++i) {
-        char name[64];
-        std::strcpy(name, q->columns[i].name);
-        std::strcat(name, unit(q->columns[i].unit, in_radians));
-        field(name, std::strlen(name), number_width, shown(name));
+        const std::string name = std::string(q->columns[i].name) + unit(q->columns[i].unit, in_radians);
+        field(name.data(), name.size(), number_width, shown(name.c_str()));
       }
     }
   }

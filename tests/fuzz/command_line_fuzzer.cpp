@@ -19,7 +19,8 @@ const char* const cells[] = {"cubic 4", "hex 3 5", "rhomb 4 60", "mono 3 4 5 179
 bool blank(char c) { return c == ' ' || c == ',' || (c >= '\t' && c <= '\r'); }
 
 // The lines of text that are questions: not blank, not comments, as the
-// command line reads them (a line longer than it holds is never blank).
+// command line reads them (a line longer than it holds, its CR aside, is
+// never blank).
 std::size_t questions(const std::string& text) {
   std::size_t n = 0;
   for (std::size_t start = 0; start < text.size();) {
@@ -27,7 +28,8 @@ std::size_t questions(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::size_t first = start;
     while (first < end && blank(text[first])) ++first;
-    const bool held = first < end && first - start < 4096, too_long = end - start > 4096;
+    const std::size_t size = end - start - (end > start && text[end - 1] == '\r');
+    const bool held = first < end && first - start < 4096, too_long = size > 4096;
     if (held ? text[first] != '#' : too_long) ++n;
     start = end + 1;
   }

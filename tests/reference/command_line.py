@@ -31,5 +31,7 @@ print("  planes (100) (010)", six(degrees(acos(mpf(-1) / 3))), " zones [100] [01
 print("  a*", six(sqrt(3) / A), " alpha*", six(degrees(acos(mpf(-1) / 3))))
 print("  volume", six(A**3 / 4))
 
+print("cubic a = 2e-304: d(9000 0 0)", six(mpf("2e-304") / 9000), "below 2.2250738585072014e-308, d(8980 0 0)",
+      six(mpf("2e-304") / 8980), "above")
 print("cubic a = 4: d(32767 -32768 0)", six(4 / sqrt(mpf(32767)**2 + mpf(32768)**2)),
       " cubic a = 1e-305: d(32767 0 0)", six(mpf("1e-305") / 32767))
