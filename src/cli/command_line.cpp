@@ -17,7 +17,6 @@ namespace xtalcalc::cli {
 
 namespace {
 
-// The options; a long one may be shortened to any prefix of its name.
 struct Options {
   bool help = false, version = false, tsv = false, in_radians = false;
   const char* cell = nullptr;
@@ -42,7 +41,8 @@ bool index_like(std::string_view w) {
   return at < w.size() && w[at] >= '0' && w[at] <= '9';
 }
 
-// Reads the options, or fails `outcome` with the first that is wrong.
+// Reads the options, or fails `outcome` with the first that is wrong. A long
+// option may be shortened to any prefix of its name.
 Options read_options(int argc, const char* const* argv, Outcome& outcome) {
   Options o;
   static const char* const long_names[] = {"cell", "tsv", "radians", "help", "version"};
@@ -104,21 +104,24 @@ void diagnose(Table& table, std::ostream& err, const char* where, long long n, c
   if (table.written().status == 0) err << "xtalcalc: " << where << ' ' << n << ": " << row.problem << '\n';
 }
 
-// The questions of the operands: each a word and the indices after it, in
-// one argument or several. A malformed one fails `outcome`, and none is
-// answered.
+// The rows of the operands, answered: each question a word and the indices
+// after it, in one argument or several, its place in argv that of its word.
+// A malformed one fails `outcome`, and then none is written.
 struct Operand {
-  int place;  // in argv, of its word
-  std::string_view word;
-  std::vector<std::string_view> indices;
+  int place;
+  Row row;
 };
 
 std::vector<Operand> read_operands(const Options& o, const char* const* argv, const Cell& cell, Outcome& outcome) {
-  std::vector<Operand> found;
+  struct Words {
+    int place;
+    std::string_view word;
+    std::vector<std::string_view> indices;
+  };
+  std::vector<Words> found;
   for (int place : o.operands) {
-    const std::string_view arg = argv[place];
     bool any = false;
-    for_each_word(arg, [&](std::string_view word) {
+    for_each_word(argv[place], [&](std::string_view word) {
       if (index_like(word) && !found.empty())
         found.back().indices.push_back(word);
       else
@@ -128,15 +131,13 @@ std::vector<Operand> read_operands(const Options& o, const char* const* argv, co
     if (!any && outcome.status == 0)
       outcome.fail(2, "argument " + std::to_string(place) + " is empty: give a question, as in d 1 1 0");
   }
-  for (const Operand& q : found) {
-    Row row;
-    answer_row(row, cell, q.word, q.indices.data(), int(q.indices.size()));
-    if (row.malformed) {
-      outcome.fail(2, "argument " + std::to_string(q.place) + ": " + row.problem);
-      break;
-    }
+  std::vector<Operand> rows(found.size());
+  for (std::size_t i = 0; i < found.size() && outcome.status == 0; ++i) {
+    rows[i].place = found[i].place;
+    answer_row(rows[i].row, cell, found[i].word, found[i].indices.data(), int(found[i].indices.size()));
+    if (rows[i].row.malformed) outcome.fail(2, "argument " + std::to_string(found[i].place) + ": " + rows[i].row.problem);
   }
-  return found;
+  return rows;
 }
 
 // The lines of standard input, each held up to `longest` characters, in a
@@ -268,11 +269,8 @@ std::string help_text() {
   for (int i = 0; i < question_count; ++i) {
     const Question& q = questions[i];
     std::string line = std::string("  ") + q.word;
-    for (int t = 0; t < q.triples; ++t) {
-      const bool numbered = q.triples == 2 && q.given[0] == q.given[1];
-      for (const char* l = q.given[t] == Names::plane ? "hkl" : "uvw"; *l; ++l)
-        line += std::string(" ") + *l + (numbered ? std::to_string(t + 1) : "");
-    }
+    for (int t = 0; t < q.triples; ++t)
+      for (const char* l = letters(q.given[t], false); *l; ++l) line += " " + index_name(q, *l, t);
     line.resize(std::max<std::size_t>(line.size() + 1, 28), ' ');
     h += line + q.meaning + "\n";
   }
@@ -307,17 +305,14 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
 
   Table table(out, o.tsv, o.in_radians);
   int status = 0;
-  auto answer = [&](Row& row, std::string_view word, const std::string_view* indices, int count, const char* where,
-                    long long n) {
-    answer_row(row, cell.cell, word, indices, count);
+  auto write = [&](const Row& row, const char* where, long long n) {
     table.write(row);
     if (row.grave) diagnose(table, err, where, n, row);
     status = std::max(status, row.grave);
   };
   for (const Operand& q : operands) {
     if (table.written().status != 0) break;
-    Row row;
-    answer(row, q.word, q.indices.data(), int(q.indices.size()), "argument", q.place);
+    write(q.row, "argument", q.place);
   }
   if (o.operands.empty()) {
     Lines lines(*in.rdbuf());
@@ -333,12 +328,10 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         row.question = find_question(row.word.data(), row.word.size());
         row.grave = 2;
         row.problem = "the line is longer than " + std::to_string(Lines::longest) + " characters";
-        table.write(row);
-        diagnose(table, err, "line", n, row);
-        status = 2;
-        continue;
+      } else {
+        answer_row(row, cell.cell, words[0], words + 1, count - 1);
       }
-      answer(row, words[0], words + 1, count - 1, "line", n);
+      write(row, "line", n);
     }
   }
   table.flush();

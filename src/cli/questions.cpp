@@ -86,6 +86,15 @@ const Question questions[] = {
 };
 const int question_count = int(sizeof questions / sizeof questions[0]);
 
+const char* letters(Names n, bool four) {
+  return n == Names::plane ? (four ? "hkil" : "hkl") : (four ? "UVTW" : "uvw");
+}
+
+std::string index_name(const Question& q, char letter, int t) {
+  const bool numbered = q.triples == 2 && q.given[0] == q.given[1];
+  return numbered ? std::string{letter, char('1' + t)} : std::string(1, letter);
+}
+
 const Question* find_question(const char* word, std::size_t size) {
   for (const Question& q : questions)
     if (std::strlen(q.word) == size && std::memcmp(q.word, word, size) == 0) return &q;

@@ -5,6 +5,7 @@
 #define XTALCALC_CLI_QUESTIONS_HPP_
 
 #include <cstdint>
+#include <string>
 
 #include "cell.hpp"
 
@@ -48,6 +49,13 @@ struct Question {
 
 extern const Question questions[];
 extern const int question_count;
+
+// The letters of a triple's indices: hkl, hkil, uvw or UVTW.
+const char* letters(Names n, bool four);
+
+// The name of an index of the triple `t` of a question: its letter, numbered
+// where the question takes two triples of one kind ("h1").
+std::string index_name(const Question& q, char letter, int t);
 
 // The question of that word, or null.
 const Question* find_question(const char* word, std::size_t size);

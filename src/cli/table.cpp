@@ -20,8 +20,9 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 constexpr std::size_t word_width = 10, index_width = 7, number_width = 13;
 
-// The longest row written: a quoted word, eight indices and six numbers.
-constexpr std::size_t longest_row = 512;
+// More than the longest row written, with its header: a quoted word, eight
+// indices and six numbers.
+constexpr std::size_t longest_row = 1024;
 
 // Characters shown of UTF-8 text: its bytes that do not continue a character.
 std::size_t shown(const char* s) {
@@ -37,10 +38,6 @@ const char* unit(Unit u, bool in_radians) {
     case Unit::cubic_angstrom: return "/\xC3\x85\xC2\xB3";
     default: return in_radians ? "/rad" : "/\xC2\xB0";
   }
-}
-
-const char* letters(Names n, bool four) {
-  return n == Names::plane ? (four ? "hkil" : "hkl") : (four ? "UVTW" : "uvw");
 }
 
 }  // namespace
@@ -97,11 +94,9 @@ void Table::index_names(const Row& row, bool results) {
   const Question& q = *row.question;
   const int triples = results ? 1 : q.triples;
   for (int t = 0; t < triples; ++t) {
-    const Names n = results ? q.gives : q.given[t];
-    const bool numbered = !results && q.triples == 2 && q.given[0] == q.given[1];
-    for (const char* l = letters(n, row.four); *l; ++l) {
-      char name[3] = {*l, numbered ? char('1' + t) : '\0', '\0'};
-      field(name, std::strlen(name), index_width, std::strlen(name));
+    for (const char* l = letters(results ? q.gives : q.given[t], row.four); *l; ++l) {
+      const std::string name = results ? std::string(1, *l) : index_name(q, *l, t);
+      field(name.data(), name.size(), index_width, name.size());
     }
   }
 }
