@@ -297,13 +297,36 @@ TEST(CommandLine, HelpListsTheQuestions) {
 }
 
 #ifndef _WIN32
-// Output that cannot be written: status 2 with the system's reason, once.
+// Rows typed at a terminal are answered as they come: each is written before
+// the program waits for the next line, and the diagnostic after its row.
+TEST(CommandLine, AnswersAtATerminalAsTyped) {
+  const Outcome run = run_typed_at_terminal("d 1 0 0\nd 0 0 0\n", {"-c", "cubic 4", "--tsv"}, 1);
+  EXPECT_EQ(run.status, -1) << "the program waits for more lines";
+  EXPECT_EQ(run.out, "d\t1\t0\t0\t4\nd\t0\t0\t0\tnan\n");
+  EXPECT_EQ(run.err, "xtalcalc: line 2: the indices (0 0 0) name no plane\n");
+  const Outcome ended = run_typed_at_terminal("d 1 0 0\n\x04", {"-c", "cubic 4", "--tsv"});
+  EXPECT_EQ(ended.status, 0) << "Ctrl-D ends the input";
+  EXPECT_EQ(ended.out, "d\t1\t0\t0\t4\n");
+}
+
+// Output that cannot be written: status 2 with the system's reason, once,
+// and no diagnostic of a row after it; --help and --version alike.
 TEST(CommandLine, LostOutput) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  for (const std::string& in : {std::string("d 1 0 0\n"), std::string(200000, '\n') + "d 1 0 0\nd 0 0 0\n"}) {
-    const Outcome run = run_xtalcalc(in, {"-c", "cubic 4"}, Output::device_full);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "xtalcalc: cannot write the output: " + std::generic_category().message(ENOSPC) + "\n");
+  const struct {
+    Output output;
+    int error;
+  } lost[] = {{Output::device_full, ENOSPC}, {Output::closed, EBADF}};
+  for (const auto& t : lost) {
+    if (t.output == Output::device_full && access("/dev/full", W_OK) != 0) continue;
+    const std::string problem = "xtalcalc: cannot write the output: " + std::generic_category().message(t.error) + "\n";
+    for (const std::string& in : {std::string("d 1 0 0\n"), std::string(200000, '\n') + "d 1 0 0\nd 0 0 0\n"}) {
+      const Outcome run = run_xtalcalc(in, {"-c", "cubic 4"}, t.output);
+      EXPECT_EQ(run.status, 2) << in.size();
+      EXPECT_EQ(run.err, problem) << in.size();
+    }
+    const Outcome operands = run_xtalcalc("", {"-c", "cubic 4", "d", "0", "0", "0"}, t.output);
+    EXPECT_EQ(operands.status, 2);
+    EXPECT_EQ(operands.err, problem);
   }
 }
 #endif
