@@ -24,32 +24,10 @@ namespace {
 
 using namespace test;
 
-// A cell as typed: edges, and angles in degrees where the system asks for
-// them (0 where it implies them).
-struct Typed {
-  char system;
-  double a, b, c, alpha, beta, gamma;
-};
-
 double radians(double degrees) { return (degrees * 3.141593) / 180; }
 
 // The arguments that the program passes for a typed cell.
-Cell held(const Typed& t) {
-  const double right = 1.570796;
-  switch (t.system) {
-    case '4': return {t.a, t.b, t.c, right, right, 2.094395};
-    case '5': return {t.a, t.b, t.c, radians(t.alpha), radians(t.alpha), radians(t.alpha)};
-    case '6': return {t.a, t.b, t.c, right, radians(t.beta), right};
-    case '7': return {t.a, t.b, t.c, radians(t.alpha), radians(t.beta), radians(t.gamma)};
-  }
-  return {t.a, t.b, t.c, right, right, right};
-}
-
-// Within 1e-8 of the exact value, which leaves the sixth digit right.
-::testing::AssertionResult close(double x, double exact) {
-  if (std::fabs(x - exact) <= 1e-8 * std::fabs(exact)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << x << " (exact " << exact << ", off by " << (x - exact) / exact << ")";
-}
+Cell held(const Typed& t) { return test::held(t, 3.141593); }
 
 struct SpacingCase {
   const char* why;

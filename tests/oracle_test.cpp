@@ -233,4 +233,55 @@ TEST(Oracle, ZonalAngleIsTheAngleOfTheDirectVectors) {
   check_angles(lattice::zonal_angle, direct, zone_metric, "zonal_");
 }
 
+// The volume, the reciprocal cell, lengths of lattice vectors and angles
+// between plane normals and directions of real crystals, against gemmi's
+// UnitCell, which takes them from its orthogonalisation and fractionalisation
+// matrices. In cells of these shapes both sides round a few dozen times.
+struct Crystal {
+  const char* name;
+  char system;
+  double a, b, c, alpha, beta, gamma;  // degrees
+};
+
+const Crystal crystals[] = {
+    {"halite", '1', 5.6402, 5.6402, 5.6402, 90, 90, 90},
+    {"rutile", '2', 4.5937, 4.5937, 2.9587, 90, 90, 90},
+    {"forsterite", '3', 4.7535, 10.1943, 5.9807, 90, 90, 90},
+    {"zinc", '4', 2.6649, 2.6649, 4.9468, 90, 90, 120},
+    {"calcite, primitive rhombohedral cell", '5', 6.375, 6.375, 6.375, 46.08, 46.08, 46.08},
+    {"gypsum", '6', 5.679, 15.202, 6.522, 90, 118.43, 90},
+    {"kyanite", '7', 7.1262, 7.852, 5.5724, 89.99, 101.11, 106.03},
+    {"albite", '7', 8.137, 12.785, 7.158, 94.26, 116.60, 87.71},
+};
+
+constexpr double crystal_tol = 1e-12;
+
+TEST(Oracle, QuantitiesOfRealCrystalsAgreeWithGemmi) {
+  const i16 directions[][3] = {{1, 0, 0}, {1, 1, 1}, {2, -1, 3}, {-5, 7, 4}, {1, 1, -2}};
+  const i16 planes[][3] = {{1, 0, 0}, {1, 1, 1}, {-1, 2, 0}, {3, -2, 5}, {0, 0, 1}};
+  for (const Crystal& x : crystals) {
+    const gemmi::UnitCell u(x.a, x.b, x.c, x.alpha, x.beta, x.gamma);
+    const double alpha = x.alpha * deg, beta = x.beta * deg, gamma = x.gamma * deg;
+    // Angles to crystal_tol of a radian at least: gemmi's parallel pairs are a rounding away from 0.
+    const auto near = [&](double value, double expected, const char* what, double least = 0) {
+      EXPECT_NEAR(value, expected, crystal_tol * std::fmax(std::fabs(expected), least)) << x.name << ", " << what;
+    };
+    near(lattice::volume(x.a, x.b, x.c, alpha, beta, gamma, x.system), u.volume, "volume");
+    const lattice::ReciprocalCell r = lattice::reciprocal_cell(x.a, x.b, x.c, alpha, beta, gamma, x.system);
+    near(r.ar, u.ar, "a*");
+    near(r.br, u.br, "b*");
+    near(r.cr, u.cr, "c*");
+    near(r.alphar, std::acos(u.cos_alphar), "alpha*", 1);
+    near(r.betar, std::acos(u.cos_betar), "beta*", 1);
+    near(r.gammar, std::acos(u.cos_gammar), "gamma*", 1);
+    for (const auto& t : directions) {
+      near(lattice::length(x.a, x.b, x.c, alpha, beta, gamma, t[0], t[1], t[2], x.system),
+           u.orthogonalize(gemmi::Fractional(gemmi::Vec3(t[0], t[1], t[2]))).length(), "length");
+      for (const auto& h : planes)
+        near(lattice::normal_angle(x.a, x.b, x.c, alpha, beta, gamma, h[0], h[1], h[2], t[0], t[1], t[2], x.system),
+             angle_between(reciprocal(u, h), direct(u, t)), "normal angle", 1);
+    }
+  }
+}
+
 }  // namespace

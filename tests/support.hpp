@@ -1,7 +1,9 @@
-// What the tests share: exact angles and the tolerances they use, the two
-// angle calculations, and which C++ library reads the answers.
+// What the tests share: exact angles and the tolerances they use, cells as
+// typed, the two angle calculations, and which C++ library reads the answers.
 #ifndef XTALCALC_TESTS_SUPPORT_HPP_
 #define XTALCALC_TESTS_SUPPORT_HPP_
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -24,6 +26,35 @@ constexpr double edge_tol = 1e-7;
 struct Cell {
   double a, b, c, alpha, beta, gamma;
 };
+
+// A cell as typed: edges, and angles in degrees where the system asks for
+// them (0 where it implies them, and for the edges it implies).
+struct Typed {
+  char system;
+  double a, b, c, alpha, beta, gamma;
+};
+
+// The arguments for a typed cell: the implied edges and angles as the
+// dialogue sets them, and the typed angles (degrees × pi_used) / 180.
+inline Cell held(const Typed& t, double pi_used) {
+  const double right = 1.570796, a = t.a;
+  const auto radians = [&](double degrees) { return (degrees * pi_used) / 180; };
+  switch (t.system) {
+    case '1': return {a, a, a, right, right, right};
+    case '2': return {a, a, t.c, right, right, right};
+    case '3': return {a, t.b, t.c, right, right, right};
+    case '4': return {a, a, t.c, right, right, 2.094395};
+    case '5': return {a, a, a, radians(t.alpha), radians(t.alpha), radians(t.alpha)};
+    case '6': return {a, t.b, t.c, right, radians(t.beta), right};
+  }
+  return {a, t.b, t.c, radians(t.alpha), radians(t.beta), radians(t.gamma)};
+}
+
+// Within 1e-8 of the exact value, which leaves the sixth digit right.
+inline ::testing::AssertionResult close(double x, double exact) {
+  if (std::fabs(x - exact) <= 1e-8 * std::fabs(exact)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << x << " (exact " << exact << ", off by " << (x - exact) / exact << ")";
+}
 
 // A cell of one crystal system, with the system's menu character.
 struct SystemCell {

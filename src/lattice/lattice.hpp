@@ -17,6 +17,19 @@
 // rhombohedral alpha within about 4e-5 degrees of 120. Edges of any size are
 // taken, from the least double to the largest; a spacing below the normal
 // doubles, about 2.2e-308, has lost digits.
+//
+// The volume, the reciprocal cell, the length of [u v w] and the angle between
+// a plane normal and a direction keep the same promise, and compute for the
+// rhombohedral cell too, at any alpha below 120 degrees down to 2.1e-154
+// radians, where 1 - cos alpha leaves the normal doubles. A volume, reciprocal
+// edge or length beyond the normal doubles, overflowing or underflowing, is
+// NaN. So is a length or normal angle in a monoclinic cell with beta within
+// 6e-6 degrees of 0 or 180, a lattice vector of a nearly flat triclinic cell
+// more than about 2400 times shorter than a|u| + b|v| + c|w| (in a needle the
+// half angles keep its digits), and a normal angle within some 1e-7 radians of
+// 0 or pi (more in a thin cell), unless the normal and the
+// direction are parallel in a way that no rounding touches (as (1 1 0) and
+// [1 1 0] of a hexagonal cell), which gives exactly 0 or pi.
 #ifndef XTALCALC_LATTICE_HPP_
 #define XTALCALC_LATTICE_HPP_
 
@@ -53,6 +66,9 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
                    std::int16_t u1, std::int16_t v1, std::int16_t w1,
                    std::int16_t u2, std::int16_t v2, std::int16_t w2, char system);
 
+// Every calculation below is NaN where the edges are not comparable or the
+// angles admit no cell, as the spacing is.
+
 // Volume of the cell, Angstrom³.
 double volume(double a, double b, double c, double alpha, double beta, double gamma, char system);
 
@@ -63,12 +79,12 @@ struct ReciprocalCell {
 };
 ReciprocalCell reciprocal_cell(double a, double b, double c, double alpha, double beta, double gamma, char system);
 
-// Length of the lattice vector [u v w], Angstrom.
+// Length of the lattice vector [u v w], Angstrom; exactly 0 for [0 0 0].
 double length(double a, double b, double c, double alpha, double beta, double gamma,
               std::int16_t u, std::int16_t v, std::int16_t w, char system);
 
 // Angle between the normal of the planes (h k l) and the direction [u v w],
-// in radians from 0 to pi.
+// in radians from 0 to pi; NaN for a zero triple.
 double normal_angle(double a, double b, double c, double alpha, double beta, double gamma,
                     std::int16_t h, std::int16_t k, std::int16_t l,
                     std::int16_t u, std::int16_t v, std::int16_t w, char system);

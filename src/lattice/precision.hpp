@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 namespace lattice {
@@ -29,6 +30,10 @@ constexpr double eps = std::numeric_limits<double>::epsilon();
 constexpr double pi = 3.141592653589793;  // the double nearest pi
 // 2pi as the sum of two doubles, for the margin of the angles from 360 degrees.
 constexpr double two_pi_hi = 6.283185307179586, two_pi_lo = 2.4492935982947064e-16;
+
+// 2pi/3 as the sum of two doubles, for the distance of a rhombohedral alpha from 120 degrees.
+constexpr double two_thirds_pi_hi = 2.0943951023931957, two_thirds_pi_lo = -2.144163532902182e-16;
+constexpr double min_normal = std::numeric_limits<double>::min();
 
 // The relative error that a result may carry, and whether a bound holds it.
 constexpr double held_error = 1e-8;
@@ -75,6 +80,19 @@ inline int scale_edges(double& a, double& b, double& c, char system) {
 struct Bounded {
   double value, error;
 };
+
+// The product of the factors times 2^e, rounded into the doubles only at the
+// end: each partial product is brought back to [0.5, 1) by its exact power of
+// two, so that none overflows or underflows on the way.
+inline double product(int e, std::initializer_list<double> factors) {
+  double m = 1;
+  for (double x : factors) {
+    int ex, em;
+    m = std::frexp(m * std::frexp(x, &ex), &em);
+    e += ex + em;
+  }
+  return std::ldexp(m, e);
+}
 
 // The integer cross product of two index triples: zero exactly when they are
 // parallel. Each component is below 2^31 in magnitude, exact as a double.
@@ -185,6 +203,23 @@ inline Vector reciprocal(HalfAngle f, double a, double b, double c, double h, do
 // The lattice vector [u v w].
 inline Vector direct(HalfAngle f, double a, double b, double c, double u, double v, double w) {
   return {(u * a + w * c) * f.ch, (w * c - u * a) * f.sh, v * b};
+}
+
+// What the rhombohedral formulas take from alpha, in forms that cannot
+// cancel: 1 - cos alpha as 2 sin²(alpha/2), and 1 + 2cos alpha, which
+// vanishes at 120 degrees, as 4 sin(alpha/2 + pi/3) sin((2pi/3 - alpha)/2),
+// with 2pi/3 in two parts, so that the difference keeps its digits (exact,
+// by Sterbenz's lemma, from 60 degrees on, and at most a rounding of 2 below).
+// Both hold however near alpha is to 0 or 120 degrees, while 1 - cos alpha is
+// a normal double: alpha above 2.1e-154 radians.
+struct RhombohedralAngle {
+  double ca, sh, f;  // cos alpha, sin(alpha/2), 1 + 2cos alpha
+  bool holds() const { return 2 * sh * sh >= min_normal; }
+};
+inline RhombohedralAngle rhombohedral_angle(double alpha) {
+  const double delta = (two_thirds_pi_hi - alpha) + two_thirds_pi_lo;
+  return {std::cos(alpha), std::sin(0.5 * alpha),
+          4 * std::sin(0.5 * alpha + 0.5 * two_thirds_pi_hi) * std::sin(0.5 * delta)};
 }
 
 }  // namespace detail
