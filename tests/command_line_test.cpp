@@ -240,6 +240,8 @@ TEST(CommandLine, CellsAndOptions) {
        "xtalcalc: the crystal system 'cubical' is none of cubic, tetragonal, orthorhombic, hexagonal, rhombohedral, "
        "monoclinic, triclinic (1-7)\n", 2},
       {"too many parameters", {"-c", "cubic 4,5"}, "", "", "xtalcalc: a cubic cell takes 1 parameter (a), not 2\n", 2},
+      {"too many for an orthorhombic cell", {"-c", "o 3 4 5 6"}, "", "",
+       "xtalcalc: an orthorhombic cell takes 3 parameters (a b c), not 4\n", 2},
       {"too few", {"-c", "tric 4 5 6 90 90"}, "", "",
        "xtalcalc: a triclinic cell takes 6 parameters (a b c alpha beta gamma), not 5\n", 2},
       {"an empty cell", {"--cell="}, "", "",
