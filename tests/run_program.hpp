@@ -294,25 +294,27 @@ inline Outcome run_with_file_limit(const std::string& answers, rlim_t limit) {
   return run;
 }
 
-// Runs the built xtalcalc with its standard input at a terminal (a
-// pseudo-terminal) where `typed` is typed, "\x04" for Ctrl-D, and its output
-// and errors in files. A program still waiting for input 10 seconds after is
-// stopped, and its status is then -1.
-inline Outcome run_typed_at_terminal(const std::string& typed) {
+// Runs the built xtalcalc with the given arguments and its standard input at
+// a terminal (a pseudo-terminal) where `typed` is typed, "\x04" for Ctrl-D,
+// and its output and errors in files. A program still waiting for input
+// `seconds` after is stopped, and its status is then -1.
+inline Outcome run_typed_at_terminal(const std::string& typed, const std::vector<std::string>& args = {},
+                                     int seconds = 10) {
   const detail::Terminal terminal = detail::open_terminal();
   const std::string out = detail::temp_path("out"), err = detail::temp_path("err");
   if (write(terminal.master, typed.data(), typed.size()) != ssize_t(typed.size()))
     throw std::runtime_error("cannot type at the pseudo-terminal");
   int from_pipe;
-  const pid_t pid = detail::start(XTALCALC_BINARY, {}, terminal.name, out, err, Output::own_file, "C", from_pipe);
+  const pid_t pid = detail::start(XTALCALC_BINARY, args, terminal.name, out, err, Output::own_file, "C", from_pipe);
+  const int most = 100 * seconds;
   int status = 0, waited = 0;
-  for (; waited < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++waited) usleep(10000);
-  if (waited == 1000) {
+  for (; waited < most && waitpid(pid, &status, WNOHANG) == 0; ++waited) usleep(10000);
+  if (waited == most) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
   detail::close_terminal(terminal);
-  Outcome run{detail::slurp(out), detail::slurp(err), waited == 1000 ? -1 : detail::exit_status(status)};
+  Outcome run{detail::slurp(out), detail::slurp(err), waited == most ? -1 : detail::exit_status(status)};
   for (const std::string& path : {out, err}) std::remove(path.c_str());
   return run;
 }

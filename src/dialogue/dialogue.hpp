@@ -24,8 +24,10 @@ struct Outcome {
   // Keeps the first mistake in the answers: the one about the earliest
   // answer, and of two about one answer the one that could not be read (2),
   // for what was read of it is not what was typed. What a mistake makes of
-  // the answers after it is not a mistake of its own.
-  void fail(int grave, std::string what, int about) {
+  // the answers after it is not a mistake of its own. Problems about no
+  // answer in particular (about 0, as on the command line) keep the first of
+  // the gravest kind.
+  void fail(int grave, std::string what, int about = 0) {
     if (!written) return;
     if (status == 0 || about < answer || (about == answer && grave > status))
       status = grave, problem = std::move(what), answer = about;
