@@ -219,6 +219,14 @@ bool reaches(double d, double D) {
   return d >= D * (1 - written_reach) && as_written(d) >= D;
 }
 
+// The bound e as 2^-n, n the largest for which 2^-n >= e: rounded up, to a
+// factor of 2 at most.
+std::uint8_t error_bits(double e) {
+  int n = 0;
+  std::frexp(e, &n);  // e = f·2^n, 1/2 <= f < 1, so e < 2^n
+  return std::uint8_t(std::min(63, std::max(0, -n)));
+}
+
 }  // namespace
 
 bool centering_fits(char system, char centering) {
@@ -295,15 +303,16 @@ List list(const Cell& given, char centering, double D) {
         if ((h == 0 && k == 0 && l == 0) || absent(centering, h, k, l)) continue;
         const int m = multiplicity(laue, {h, k, l});
         if (m == 0) continue;
-        const double d = lattice::spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, std::int16_t(h),
-                                          std::int16_t(k), std::int16_t(l), c.system);
+        const lattice::Spacing s = lattice::bounded_spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, std::int16_t(h),
+                                                            std::int16_t(k), std::int16_t(l), c.system);
+        const double d = s.d;
         if (std::isnan(d)) {
           out.rows.clear();
           out.problem = "the cell is too thin for six digits of d";
           return out;
         }
         if (reaches(d, D))
-          out.rows.push_back({std::int16_t(h), std::int16_t(k), std::int16_t(l), std::uint8_t(m), d});
+          out.rows.push_back({std::int16_t(h), std::int16_t(k), std::int16_t(l), std::uint8_t(m), error_bits(s.error), d});
       }
     }
   }

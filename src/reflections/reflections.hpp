@@ -39,8 +39,12 @@ struct Cell {
 struct Reflection {
   std::int16_t h, k, l;
   std::uint8_t multiplicity;  // at most 48, in m-3m
+  std::uint8_t error;         // a bound on the relative error of d: 2^-error
   double d;                   // Angstrom
 };
+
+// The bound on the relative error of d that a row holds.
+inline double d_error(const Reflection& r) { return 1.0 / double(1ull << (r.error > 63 ? 63 : r.error)); }
 
 // The rows, or an empty list and why there is none.
 struct List {
