@@ -1,0 +1,23 @@
+// The writing of a list of reflections: h k l d multiplicity, and 2θ with a
+// wavelength, aligned under a header that names the columns and their units,
+// or tab-separated with no header. Numbers go through write_number: six
+// digits, and nan where there is none.
+#ifndef XTALCALC_REFLECTIONS_TABLE_HPP_
+#define XTALCALC_REFLECTIONS_TABLE_HPP_
+
+#include <ostream>
+#include <string>
+
+#include "reflections.hpp"
+
+namespace reflections {
+
+// Writes the rows of `list` to `out`, with a 2θ column for the wavelength
+// `lambda` (Angstrom) unless it is NaN, aligned or, where `tsv`, separated
+// by tabs; flushes at the end. Returns why the output could not be written
+// ("cannot write the output: ..."), or "" where it was.
+std::string write(std::ostream& out, const List& list, double lambda, bool tsv);
+
+}  // namespace reflections
+
+#endif
