@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "lattice.hpp"
 #include "number.hpp"
@@ -227,6 +228,49 @@ std::uint8_t error_bits(double e) {
   return std::uint8_t(std::min(63, std::max(0, -n)));
 }
 
+// The order of the list: by d, largest first, then by h, k and l, largest first.
+bool precedes(const Reflection& x, const Reflection& y) {
+  if (x.d != y.d) return x.d > y.d;
+  if (x.h != y.h) return x.h > y.h;
+  if (x.k != y.k) return x.k > y.k;
+  return x.l > y.l;
+}
+
+// The bits of d, complemented: positive doubles order as their bits do, so
+// the keys rise as d falls.
+std::uint64_t key(const Reflection& r) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &r.d, sizeof bits);
+  return ~bits;
+}
+
+// Sorts the rows in that order, in place: a radix sort on the keys eight
+// bits at a time from `shift` down (American flag sort), which costs a
+// fraction of comparisons' mispredicted branches, and std::sort for short
+// runs and for rows of equal d.
+void sort(Reflection* first, Reflection* last, int shift) {
+  const std::size_t n = std::size_t(last - first);
+  if (n <= 64 || shift < 0) {
+    std::sort(first, last, precedes);
+    return;
+  }
+  std::size_t count[256] = {}, start[257], next[256];
+  for (const Reflection* r = first; r != last; ++r) ++count[(key(*r) >> shift) & 255];
+  start[0] = 0;
+  for (int b = 0; b < 256; ++b) start[b + 1] = start[b] + count[b], next[b] = start[b];
+  for (int b = 0; b < 256; ++b)
+    while (next[b] < start[b + 1]) {
+      Reflection& r = first[next[b]];
+      const int digit = int((key(r) >> shift) & 255);
+      if (digit == b)
+        ++next[b];
+      else
+        std::swap(r, first[next[digit]++]);
+    }
+  for (int b = 0; b < 256; ++b)
+    if (count[b] > 1) sort(first + start[b], first + start[b + 1], shift - 8);
+}
+
 }  // namespace
 
 bool centering_fits(char system, char centering) {
@@ -316,12 +360,7 @@ List list(const Cell& given, char centering, double D) {
       }
     }
   }
-  std::sort(out.rows.begin(), out.rows.end(), [](const Reflection& x, const Reflection& y) {
-    if (x.d != y.d) return x.d > y.d;
-    if (x.h != y.h) return x.h > y.h;
-    if (x.k != y.k) return x.k > y.k;
-    return x.l > y.l;
-  });
+  sort(out.rows.data(), out.rows.data() + out.rows.size(), 56);
   return out;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // Column widths of the aligned table, in characters shown, as the command
 // line's table has them; a longer field is set off by one blank.
-constexpr int index_width = 7, number_width = 13;
+constexpr std::size_t index_width = 7, number_width = 13;
 
 // The header, its units in UTF-8: Å is C3 85, θ CE B8 and ° C2 B0.
 constexpr const char* header = "      h      k      l          d/\xC3\x85  multiplicity";
@@ -31,18 +31,24 @@ class Writer {
     std::memcpy(buffer_ + used_, s, n);
     used_ += n;
   }
-  // A field right-aligned to `width`, or after a tab.
+  // Room for a row of fields at the end of the buffer.
+  void room(std::size_t n) {
+    if (used_ + n > sizeof buffer_) deliver();
+  }
+  // A field right-aligned to `width`, or after a tab, written in place: put
+  // writes it at the end of the buffer, and blanks go before it.
   template <class Put>
-  void field(int width, bool tsv, bool first, Put put) {
-    char field[xtalcalc::number_room];
-    const std::size_t n = std::size_t(put(field) - field);
+  void field(std::size_t width, bool tsv, bool first, Put put) {
+    char* const at = buffer_ + used_;
     if (tsv) {
-      if (!first) text("\t", 1);
-    } else {
-      static const char blanks[] = "                ";
-      text(blanks, n < std::size_t(width) ? std::size_t(width) - n : 1);
+      if (!first) *at = '\t';
+      used_ = std::size_t(put(at + !first) - buffer_);
+      return;
     }
-    text(field, n);
+    const std::size_t n = std::size_t(put(at) - at), pad = n < width ? width - n : 1;
+    std::memmove(at + pad, at, n);
+    std::memset(at, ' ', pad);
+    used_ += pad + n;
   }
   // Hands what is buffered to the stream; the first failure is kept.
   void deliver() {
@@ -82,7 +88,11 @@ std::string write(std::ostream& out, const List& list, double lambda, bool tsv) 
     if (with_angle) w.text(header_two_theta);
     w.text("\n", 1);
   }
+  // The longest row: six fields of at most number_room characters, each
+  // with its blanks.
+  constexpr std::size_t longest_row = 6 * (xtalcalc::number_room + number_width + 1) + 1;
   for (const Reflection& r : list.rows) {
+    w.room(longest_row);
     const auto integer = [](int n) { return [n](char* to) { return std::to_chars(to, to + 8, n).ptr; }; };
     const auto number = [](double x) { return [x](char* to) { return xtalcalc::write_number(to, x); }; };
     w.field(index_width, tsv, true, integer(r.h));
