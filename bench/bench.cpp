@@ -1,8 +1,10 @@
 // The cost of each calculation, per crystal system, on a new cell every call,
-// side by side with gemmi computing the same result from a new UnitCell; and
-// of a whole dialogue run over string streams.
+// side by side with gemmi computing the same result from a new UnitCell; of
+// a whole dialogue run over string streams; and of the formatting alone of a
+// row of the command line, d and its indices.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -12,6 +14,7 @@
 
 #include "dialogue.hpp"
 #include "lattice.hpp"
+#include "number.hpp"
 #ifdef XTALCALC_HAVE_GEMMI
 #include <gemmi/unitcell.hpp>
 #endif
@@ -106,6 +109,29 @@ void whole_dialogue(benchmark::State& state) {
   }
 }
 
+// The floor of a row of `xtalcalc -c ... --tsv`: "d", its three indices and
+// its spacing written into a buffer, as the table writes them, the spacings
+// computed beforehand.
+void format_d_row(benchmark::State& state) {
+  const std::vector<Input> pool = inputs('7');
+  std::vector<double> d;
+  for (const Input& x : pool) d.push_back(spacing(x, '7'));
+  static char buffer[1 << 16];
+  std::size_t used = 0, n = 0;
+  for (auto _ : state) {
+    if (used > sizeof buffer - 128) used = 0;
+    const Input& x = pool[n & (pool_size - 1)];
+    char* to = buffer + used;
+    *to++ = 'd';
+    for (i16 index : x.p) *to++ = '\t', to = std::to_chars(to, to + 8, index).ptr;
+    *to++ = '\t';
+    to = xtalcalc::write_number(to, d[n++ & (pool_size - 1)]);
+    *to++ = '\n';
+    used = std::size_t(to - buffer);
+    benchmark::DoNotOptimize(buffer[used - 2]);
+  }
+}
+
 const struct {
   char code;
   const char* name;
@@ -143,6 +169,7 @@ int main(int argc, char** argv) {
       if (calculation.gemmi) add(calculation.name, "gemmi", s.name, s.code, calculation.gemmi);
     }
   benchmark::RegisterBenchmark("dialogue/cubic_example", whole_dialogue);
+  benchmark::RegisterBenchmark("format/d_row", format_d_row);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

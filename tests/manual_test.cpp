@@ -63,7 +63,8 @@ bool unescape(const std::string& roff, std::string& text, std::string& error) {
     const char* text;
   } known[] = {{"\\-", "-"},   {"\\e", "\\"},  {"\\&", ""},    {"\\ ", " "},
                {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\(ha", "^"}, {"\\(ti", "~"},
-               {"\\fB", ""},   {"\\fI", ""},   {"\\fR", ""},   {"\\fP", ""}};
+               {"\\fB", ""},   {"\\fI", ""},   {"\\fR", ""},   {"\\fP", ""},
+               {"\\(oA", "\xC3\x85"}, {"\\(de", "\xC2\xB0"}};
   text.clear();
   for (std::size_t i = 0; i < roff.size();) {
     if (roff[i] != '\\') {
@@ -86,14 +87,29 @@ bool unescape(const std::string& roff, std::string& text, std::string& error) {
   return true;
 }
 
+// The words of a command as the shell splits them: blanks between, and
+// blanks inside single quotes kept, the quotes dropped.
 Lines words(const std::string& text) {
-  std::istringstream in(text);
-  return Lines(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>());
+  Lines found;
+  bool quoted = false, in_word = false;
+  for (char c : text) {
+    if (c == '\'') {
+      quoted = !quoted;
+    } else if (c == ' ' && !quoted) {
+      in_word = false;
+      continue;
+    }
+    if (!in_word) found.emplace_back();
+    in_word = true;
+    if (c != '\'') found.back() += c;
+  }
+  return found;
 }
 
 // The examples of a manual page in roff.
 Page parse(const std::string& roff) {
-  static const std::regex command(R"(\$ (?:echo ([-+.,0-9A-Za-z ]*) \| )?xtalcalc((?: [-=.0-9A-Za-z]+)*)(; echo \$\?)?)");
+  static const std::regex command(
+      R"(\$ (?:echo ([-+.,0-9A-Za-z ]*) \| )?xtalcalc((?: (?:[-=.,0-9A-Za-z]|'[^']*')+)*)(; echo \$\?)?)");
   Page page;
   const Lines lines = split_lines(roff);
   bool in_block = false;
@@ -221,6 +237,11 @@ TEST(Manual, ReadsExamplesAsWritten) {
       {"arguments, and no answers without echo", ".EX\n$ xtalcalc \\-\\-version\nxtalcalc 1.0\n.EE\n",
        {{2, "$ xtalcalc --version", "", {"--version"}, {"xtalcalc 1.0"}}},
        0},
+      {"a quoted argument is one word, its blanks kept and its quotes dropped, an empty one too",
+       ".EX\n$ xtalcalc \\-c \\(aqcubic 4\\(aq d 1 0 0 \\-\\-cell=\\(aqa b\\(aq \\(aq\\(aq\nd\n.EE\n",
+       {{2, "$ xtalcalc -c 'cubic 4' d 1 0 0 --cell='a b' ''", "", {"-c", "cubic 4", "d", "1", "0", "0", "--cell=a b", ""},
+         {"d"}}},
+       0},
       {"the exit status shown, and answers with a comma", ".EX\n$ echo 1,0 | xtalcalc; echo $?\nd\n2\n.EE\n",
        {{2, "$ echo 1,0 | xtalcalc; echo $?", "1,0\n", {}, {"d", "2"}, true}},
        0},
@@ -262,6 +283,30 @@ TEST(Manual, QuotedLinesMatchWholeLinesInOrder) {
   };
   for (const auto& c : cases) EXPECT_EQ(quotes(out, c.quoted), c.found) << c.why;
   EXPECT_TRUE(quotes("x\r\nthe d\r\n", {"the d"})) << "Windows line ends in the output";
+}
+
+}  // namespace
+
+namespace {
+
+// The manual lists every question that --help lists, each with its indices,
+// as ".BI word " h k l"" (or ".B word" for one without).
+TEST(Manual, ListsEveryQuestion) {
+  const std::string roff = read_file(XTALCALC_MANUAL), help = test::run_xtalcalc("", {"--help"}).out;
+  const std::size_t from = help.find("The questions:\n\n");
+  ASSERT_NE(from, std::string::npos) << help;
+  int listed = 0;
+  for (const std::string& line : split_lines(help.substr(from + 16))) {
+    if (line.empty()) break;
+    const std::size_t end = line.find("  ", 2);
+    const Lines synopsis = words(line.substr(2, end - 2));
+    std::string indices;
+    for (std::size_t i = 1; i < synopsis.size(); ++i) indices += " " + synopsis[i];
+    const std::string entry = indices.empty() ? ".B " + synopsis[0] + "\n" : ".BI " + synopsis[0] + " \"" + indices + "\"\n";
+    EXPECT_NE(roff.find("\n.TP\n" + entry), std::string::npos) << entry;
+    ++listed;
+  }
+  EXPECT_EQ(listed, 9);
 }
 
 }  // namespace

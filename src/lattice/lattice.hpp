@@ -61,6 +61,35 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
                    std::int16_t u1, std::int16_t v1, std::int16_t w1,
                    std::int16_t u2, std::int16_t v2, std::int16_t w2, char system);
 
+// Volume of the cell, Angstrom³.
+double volume(double a, double b, double c, double alpha, double beta, double gamma, char system);
+
+// The reciprocal cell: ar, br, cr (a*, b*, c*) in 1/Angstrom, alphar, betar,
+// gammar (alpha*, beta*, gamma*) in radians.
+struct ReciprocalCell {
+  double ar, br, cr, alphar, betar, gammar;
+};
+ReciprocalCell reciprocal_cell(double a, double b, double c, double alpha, double beta, double gamma, char system);
+
+// Length of the lattice vector [u v w], Angstrom.
+double length(double a, double b, double c, double alpha, double beta, double gamma,
+              std::int16_t u, std::int16_t v, std::int16_t w, char system);
+
+// Angle between the normal of the planes (h k l) and the direction [u v w],
+// in radians from 0 to pi.
+double normal_angle(double a, double b, double c, double alpha, double beta, double gamma,
+                    std::int16_t h, std::int16_t k, std::int16_t l,
+                    std::int16_t u, std::int16_t v, std::int16_t w, char system);
+
+// The zone axis [u v w] of two planes, or equally the plane (h k l) of two
+// zone axes: the integer cross product of the two triples in lowest terms;
+// 0 0 0 for parallel triples.
+struct Indices {
+  std::int64_t i, j, k;
+};
+Indices common_axis(std::int16_t x1, std::int16_t y1, std::int16_t z1,
+                    std::int16_t x2, std::int16_t y2, std::int16_t z2);
+
 }  // namespace lattice
 
 #endif

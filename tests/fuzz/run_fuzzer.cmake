@@ -1,5 +1,6 @@
-# cmake -D FUZZER=... -D SEEDS=... -D RUNS=... -P run_fuzzer.cmake
-# Runs the fuzzer FUZZER for RUNS inputs from the seed answers in SEEDS, with
+# cmake -D FUZZER=... -D SEEDS=... -D RUNS=... [-D MAX_LEN=...] -P run_fuzzer.cmake
+# Runs the fuzzer FUZZER for RUNS inputs of at most MAX_LEN bytes (256 unless
+# given) from the seed inputs in SEEDS, with
 # a corpus in a folder of its own made afresh, so that every run starts from
 # the seeds alone and tries the same inputs. The folder goes when the run
 # ends; the seeds are only read, and a run that changes them fails.
@@ -46,8 +47,12 @@ function(seed_digest out)
 endfunction()
 seed_digest(before)
 
+if(NOT DEFINED MAX_LEN)
+  set(MAX_LEN 256)
+endif()
+
 # libFuzzer writes new inputs to the first folder only and reads the others.
-execute_process(COMMAND "${FUZZER}" -seed=1 -runs=${RUNS} -max_len=256 "${corpus}" "${SEEDS}"
+execute_process(COMMAND "${FUZZER}" -seed=1 -runs=${RUNS} -max_len=${MAX_LEN} "${corpus}" "${SEEDS}"
                 RESULT_VARIABLE status)
 file(REMOVE_RECURSE "${corpus}")
 

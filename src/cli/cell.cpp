@@ -1,0 +1,123 @@
+#include "cell.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "lattice.hpp"
+#include "number.hpp"
+#include "reader.hpp"
+#include "words.hpp"
+
+namespace xtalcalc::cli {
+
+namespace {
+
+// The double nearest pi/2 and 2pi/3: the angles a system implies.
+constexpr double right_angle = pi / 2;
+constexpr double hexagonal_gamma = 2 * pi / 3;
+
+std::vector<std::string> words(std::string_view typed) {
+  std::vector<std::string> found;
+  for_each_word(typed, [&](std::string_view w) { found.emplace_back(w); });
+  return found;
+}
+
+// The system named by its menu number, or by its name or a prefix of it
+// shared with no other, in any case; the problem otherwise.
+const System* find_system(const std::string& word, std::string& problem) {
+  const System* found = nullptr;
+  std::string lower;
+  for (char c : word) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  for (const System& s : systems) {
+    if (word.size() == 1 && word[0] == s.code) return &s;
+    if (std::string_view(s.name).substr(0, lower.size()) != lower) continue;
+    if (found) {
+      problem = "the crystal system " + quoted(word) + " may be " + found->name + " or " + s.name;
+      return nullptr;
+    }
+    found = &s;
+  }
+  if (!found)
+    problem = "the crystal system " + quoted(word) +
+              " is none of cubic, tetragonal, orthorhombic, hexagonal, rhombohedral, monoclinic, triclinic (1-7)";
+  return found;
+}
+
+}  // namespace
+
+CellReading read_cell(std::string_view typed) {
+  CellReading r;
+  const std::vector<std::string> w = words(typed);
+  auto fail = [&](int grave, std::string problem) {
+    if (grave > r.grave) r.grave = grave, r.problem = std::move(problem);
+  };
+  if (w.empty()) {
+    fail(2, "the cell is empty: give the crystal system and its parameters, as in --cell 'cubic 4.05'");
+    return r;
+  }
+  std::string problem;
+  const System* s = find_system(w[0], problem);
+  if (!s) {
+    fail(2, problem);
+    return r;
+  }
+  if (int(w.size()) - 1 != s->count) {
+    std::string names;
+    for (int i = 0; i < s->count; ++i) names += std::string(i ? " " : "") + s->parameters[i];
+    fail(2, std::string("a ") + s->name + " cell takes " + std::to_string(s->count) + " parameter" +
+                (s->count > 1 ? "s" : "") + " (" + names + "), not " + std::to_string(w.size() - 1));
+    return r;
+  }
+
+  double p[6] = {};
+  for (int i = 0; i < s->count; ++i) {
+    const std::string& t = w[i + 1];
+    const char* name = s->parameters[i];
+    char* end = nullptr;
+    errno = 0;
+    p[i] = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || (!std::isfinite(p[i]) && errno != ERANGE))
+      fail(2, std::string("the cell's '") + name + "', " + quoted(t) + ", is not a number");
+    else if (!std::isfinite(p[i]))
+      fail(2, std::string("the cell's '") + name + "', " + quoted(t) + ", is out of range");
+  }
+  if (r.grave) return r;
+
+  const bool rhombohedral = s->code == '5';
+  const double widest = rhombohedral ? 120 : 180;
+  for (int i = 0; i < s->count; ++i) {
+    const std::string name = s->parameters[i];
+    if (name.size() == 1 && !(p[i] > 0))
+      fail(1, "the edge '" + name + "' = " + text(p[i]) + " is not positive");
+    else if (name.size() > 1 && !(p[i] > 0 && p[i] < widest))
+      fail(1, "the angle '" + name + "' = " + text(p[i]) + " degrees is not between 0 and " + text(widest) +
+                  (rhombohedral ? ", as a rhombohedral cell needs" : ""));
+  }
+
+  Cell& c = r.cell;
+  c.system = s;
+  c.alpha = c.beta = c.gamma = right_angle;
+  switch (s->code) {
+    case '1': c.a = c.b = c.c = p[0]; break;
+    case '2': c.a = c.b = p[0], c.c = p[1]; break;
+    case '3': c.a = p[0], c.b = p[1], c.c = p[2]; break;
+    case '4': c.a = c.b = p[0], c.c = p[1], c.gamma = hexagonal_gamma; break;
+    case '5': c.a = c.b = c.c = p[0], c.alpha = c.beta = c.gamma = radians(p[1]); break;
+    case '6': c.a = p[0], c.b = p[1], c.c = p[2], c.beta = radians(p[3]); break;
+    default: c.a = p[0], c.b = p[1], c.c = p[2], c.alpha = radians(p[3]), c.beta = radians(p[4]),
+             c.gamma = radians(p[5]);
+  }
+  if (r.grave) return r;
+  if (!lattice::edges_comparable(c.a, c.b, c.c, s->code))
+    fail(1, "the edges " + text(c.a) + ", " + text(c.b) + " and " + text(c.c) +
+                " lie more than a factor of 1e50 apart, too far for the formulas");
+  else if (!lattice::cell_exists(c.alpha, c.beta, c.gamma, s->code))
+    fail(1, rhombohedral ? "the angle 'alpha' admits no rhombohedral cell"
+                         : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
+  return r;
+}
+
+}  // namespace xtalcalc::cli

@@ -1,0 +1,53 @@
+// The cell of the command line: its crystal system and the parameters that
+// the system leaves free, as typed after --cell, and the conversions of angles.
+#ifndef XTALCALC_CLI_CELL_HPP_
+#define XTALCALC_CLI_CELL_HPP_
+
+#include <string>
+#include <string_view>
+
+namespace xtalcalc::cli {
+
+// The double nearest pi, for degrees and radians as gemmi and cctbx take them.
+constexpr double pi = 3.141592653589793;
+inline double radians(double deg) { return pi / 180 * deg; }
+inline double degrees(double rad) { return 180 / pi * rad; }
+
+// A crystal system: its name, its menu character and the parameters it
+// leaves free, in the dialogue's order.
+struct System {
+  const char* name;
+  char code;
+  const char* parameters[6];
+  int count;
+};
+
+constexpr System systems[] = {
+    {"cubic", '1', {"a"}, 1},
+    {"tetragonal", '2', {"a", "c"}, 2},
+    {"orthorhombic", '3', {"a", "b", "c"}, 3},
+    {"hexagonal", '4', {"a", "c"}, 2},
+    {"rhombohedral", '5', {"a", "alpha"}, 2},
+    {"monoclinic", '6', {"a", "b", "c", "beta"}, 4},
+    {"triclinic", '7', {"a", "b", "c", "alpha", "beta", "gamma"}, 6},
+};
+
+// Edges in Angstrom, angles in radians; the implied ones set.
+struct Cell {
+  double a = 0, b = 0, c = 0, alpha = 0, beta = 0, gamma = 0;
+  const System* system = nullptr;
+};
+
+// The cell typed as "SYSTEM P1 P2 ...", blanks or commas between. `grave` is
+// 0 for a cell that is read and exists; 2 for text that is not a cell; 1 for
+// a cell that is read but impossible. `problem` then says why, on one line.
+struct CellReading {
+  Cell cell;
+  int grave = 0;
+  std::string problem;
+};
+CellReading read_cell(std::string_view typed);
+
+}  // namespace xtalcalc::cli
+
+#endif

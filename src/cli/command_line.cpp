@@ -1,0 +1,352 @@
+#include "command_line.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cell.hpp"
+#include "dialogue.hpp"
+#include "reader.hpp"
+#include "row.hpp"
+#include "table.hpp"
+#include "words.hpp"
+
+namespace xtalcalc::cli {
+
+namespace {
+
+// The options; a long one may be shortened to any prefix of its name.
+struct Options {
+  bool help = false, version = false, tsv = false, in_radians = false;
+  const char* cell = nullptr;
+  int alone_at = 0;           // the place in argv of the first --help or --version
+  std::vector<int> operands;  // their places in argv
+};
+
+// The words of a question, of which the first `room` are kept; how many.
+int split(std::string_view text, std::string_view* words, int room) {
+  int count = 0;
+  for_each_word(text, [&](std::string_view w) {
+    if (count < room) words[count] = w;
+    ++count;
+  });
+  return count;
+}
+
+// Whether an operand is an index rather than a question word, and an
+// argument "-1" a negative index rather than an option.
+bool index_like(std::string_view w) {
+  const std::size_t at = !w.empty() && (w[0] == '-' || w[0] == '+') ? 1 : 0;
+  return at < w.size() && w[at] >= '0' && w[at] <= '9';
+}
+
+// Reads the options, or fails `outcome` with the first that is wrong.
+Options read_options(int argc, const char* const* argv, Outcome& outcome) {
+  Options o;
+  static const char* const long_names[] = {"cell", "tsv", "radians", "help", "version"};
+  bool options_end = false;
+  for (int i = 1; i < argc && outcome.status == 0; ++i) {
+    const std::string arg = argv[i];
+    if (options_end || arg.size() < 2 || arg[0] != '-' || index_like(arg)) {
+      o.operands.push_back(i);
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+      continue;
+    }
+    std::string name, value;
+    bool has_value = false;
+    if (arg[1] == '-') {
+      const std::size_t equals = arg.find('=');
+      const std::string typed = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+      has_value = equals != std::string::npos;
+      if (has_value) value = arg.substr(equals + 1);
+      for (const char* n : long_names)
+        if (!typed.empty() && std::string_view(n).substr(0, typed.size()) == typed) name = n;
+    } else if (arg == "-h") {
+      name = "help";
+    } else if (arg[1] == 'c') {
+      name = "cell";
+      has_value = arg.size() > 2;
+      value = arg.substr(2);
+    }
+    if (name.empty()) {
+      outcome.fail(2, "unknown option " + quoted(arg) +
+                          ": the options are --cell (-c), --tsv, --radians, --help (-h) and --version");
+    } else if (name == "cell") {
+      if (o.cell) outcome.fail(2, "the cell is given twice: give --cell once");
+      if (!has_value && i + 1 == argc) outcome.fail(2, "the option " + quoted(arg) + " needs a cell, as in -c 'cubic 4.05'");
+      o.cell = has_value ? argv[i] + (arg.size() - value.size()) : argv[++i];
+    } else if (has_value) {
+      outcome.fail(2, "the option --" + name + " takes no value: " + quoted(arg));
+    } else {
+      (name == "help" ? o.help : name == "version" ? o.version : name == "tsv" ? o.tsv : o.in_radians) = true;
+      if ((name == "help" || name == "version") && o.alone_at == 0) o.alone_at = i;
+    }
+  }
+  if (outcome.status == 0 && (o.help || o.version) && argc > 2) {
+    const int alone = o.alone_at;
+    const int other = alone == 1 ? 2 : 1;
+    outcome.fail(2, "extra argument " + quoted(argv[other]) + (other > alone ? " after " : " before ") +
+                        quoted(argv[alone]) + ": give --help, -h or --version alone");
+  }
+  if (outcome.status == 0 && !o.help && !o.version && !o.cell)
+    outcome.fail(2, "no cell: give it with --cell 'SYSTEM P1 ...' (see --help), or no arguments for the dialogue");
+  return o;
+}
+
+// One line of diagnostic, after the rows before it, unless they are lost.
+void diagnose(Table& table, std::ostream& err, const char* where, long long n, const Row& row) {
+  table.flush();
+  if (table.written().status == 0) err << "xtalcalc: " << where << ' ' << n << ": " << row.problem << '\n';
+}
+
+// The questions of the operands: each a word and the indices after it, in
+// one argument or several. A malformed one fails `outcome`, and none is
+// answered.
+struct Operand {
+  int place;  // in argv, of its word
+  std::string_view word;
+  std::vector<std::string_view> indices;
+};
+
+std::vector<Operand> read_operands(const Options& o, const char* const* argv, const Cell& cell, Outcome& outcome) {
+  std::vector<Operand> found;
+  for (int place : o.operands) {
+    const std::string_view arg = argv[place];
+    bool any = false;
+    for_each_word(arg, [&](std::string_view word) {
+      if (index_like(word) && !found.empty())
+        found.back().indices.push_back(word);
+      else
+        found.push_back({place, word, {}});
+      any = true;
+    });
+    if (!any && outcome.status == 0)
+      outcome.fail(2, "argument " + std::to_string(place) + " is empty: give a question, as in d 1 1 0");
+  }
+  for (const Operand& q : found) {
+    Row row;
+    answer_row(row, cell, q.word, q.indices.data(), int(q.indices.size()));
+    if (row.malformed) {
+      outcome.fail(2, "argument " + std::to_string(q.place) + ": " + row.problem);
+      break;
+    }
+  }
+  return found;
+}
+
+// The lines of standard input, each held up to `longest` characters, in a
+// buffer refilled with what the stream has: `waiting` is called before a
+// refill that may wait for more.
+class Lines {
+ public:
+  static constexpr std::size_t longest = 4096;
+
+  explicit Lines(std::streambuf& b) : in(b) {}
+
+  // The next line, without its line end (and the CR of a CR LF); false at the
+  // end of the input.
+  template <class Waiting>
+  bool next(std::string_view& line, bool& too_long, Waiting waiting) {
+    held.clear();
+    too_long = false;
+    bool begun = false;
+    for (;;) {
+      if (at == end) {
+        std::streamsize n = in.in_avail();
+        if (n <= 0) {
+          waiting();
+          if (std::char_traits<char>::eq_int_type(in.sgetc(), std::char_traits<char>::eof())) break;
+          n = std::max<std::streamsize>(in.in_avail(), 1);
+        }
+        at = 0;
+        end = std::size_t(in.sgetn(buffer, std::min<std::streamsize>(n, sizeof buffer)));
+        if (end == 0) break;
+      }
+      begun = true;
+      const char* from = buffer + at;
+      const void* found = std::memchr(from, '\n', end - at);
+      const std::size_t size = found ? std::size_t(static_cast<const char*>(found) - from) : end - at;
+      at += size + (found ? 1 : 0);
+      if (found && held.empty() && !too_long) {
+        line = std::string_view(from, size);
+        return finish(line, too_long);
+      }
+      keep(from, size, too_long);
+      if (found) break;
+    }
+    if (!begun && held.empty()) return false;
+    line = held;
+    return finish(line, too_long);
+  }
+
+ private:
+  // Keeps a part of the line, up to `longest` characters and a CR.
+  void keep(const char* from, std::size_t size, bool& too_long) {
+    const std::size_t room = longest + 1 - held.size();
+    if (size > room) too_long = true;
+    held.append(from, std::min(size, room));
+  }
+
+  static bool finish(std::string_view& line, bool& too_long) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > longest) {
+      line = line.substr(0, longest);
+      too_long = true;
+    }
+    return true;
+  }
+
+  std::streambuf& in;
+  std::string held;
+  char buffer[1 << 16];
+  std::size_t at = 0, end = 0;
+};
+
+// Skipped: blank lines and those whose first word begins with #; a line too
+// long to hold is blank only as far as it is held, and is not skipped.
+bool skipped(std::string_view line, bool too_long) {
+  for (char c : line)
+    if (!blank(c)) return c == '#';
+  return !too_long;
+}
+
+const char* const help_head =
+    "Usage: xtalcalc [--help | -h | --version]\n"
+    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv] [--radians] [QUESTION ...]\n"
+    "\n"
+    "Interplanar spacings and the angles between planes and between zone axes,\n"
+    "for the seven crystal systems.\n"
+    "\n"
+    "Without arguments, xtalcalc asks for the crystal system, its cell, the\n"
+    "calculation and the indices, then prints one result and the cell. Answers\n"
+    "are typed at the prompts or piped on standard input:\n"
+    "\n"
+    "  echo 1 4 1 1 1 0 | xtalcalc    the spacing of (1 1 0) in a cubic cell, a = 4\n"
+    "\n"
+    "Exit status: 0 when a result is printed; 1 when the answers give none (a\n"
+    "system or calculation not on the menu, an edge or angle that no cell has,\n"
+    "indices 0 0 0, angles for a rhombohedral cell); 2 when the input could not\n"
+    "be read (it ends, an answer is not a number or is out of range, answers are\n"
+    "left over on the last line) or the output could not be written. Then the\n"
+    "result shows nan, and one line on standard error says why.\n"
+    "\n"
+    "With --cell (-c), xtalcalc keeps one cell and answers many questions, one\n"
+    "row each: those given as arguments or, with none, one a line on standard\n"
+    "input (blank lines and lines beginning with # are skipped):\n"
+    "\n"
+    "  xtalcalc -c 'cubic 4' d 1 1 0 planes 1 0 0 1 1 0\n"
+    "\n"
+    "SYSTEM is cubic, tetragonal, orthorhombic, hexagonal, rhombohedral,\n"
+    "monoclinic or triclinic, a prefix of one (cub, hex, ...) or its number 1-7;\n"
+    "P1 P2 ... are the parameters it leaves free, blanks or commas between:\n"
+    "a; a c; a b c; a c; a alpha; a b c beta; a b c alpha beta gamma. Edges are\n"
+    "in Angstrom, angles in degrees. The questions:\n"
+    "\n";
+
+const char* const help_tail =
+    "\n"
+    "A hexagonal cell also takes planes as h k i l, i = -(h + k), and directions\n"
+    "as U V T W, T = -(U + V); axis and plane then answer in four indices.\n"
+    "\n"
+    "  --tsv       the rows tab-separated, without headers\n"
+    "  --radians   angles in radians rather than degrees\n"
+    "\n"
+    "Exit status: 0 when every question is answered; 1 when some have no answer\n"
+    "or the cell is impossible; 2 when some could not be read, the command line\n"
+    "is malformed, or the output could not be written. A row without an answer\n"
+    "shows nan, and one line on standard error says why.\n"
+    "\n"
+    "The manual: man xtalcalc\n";
+
+std::string help_text() {
+  std::string h = help_head;
+  for (int i = 0; i < question_count; ++i) {
+    const Question& q = questions[i];
+    std::string line = std::string("  ") + q.word;
+    for (int t = 0; t < q.triples; ++t) {
+      const bool numbered = q.triples == 2 && q.given[0] == q.given[1];
+      for (const char* l = q.given[t] == Names::plane ? "hkl" : "uvw"; *l; ++l)
+        line += std::string(" ") + *l + (numbered ? std::to_string(t + 1) : "");
+    }
+    line.resize(std::max<std::size_t>(line.size() + 1, 28), ' ');
+    h += line + q.meaning + "\n";
+  }
+  h += help_tail;
+  return h;
+}
+
+}  // namespace
+
+int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+  Outcome outcome;
+  const Options o = read_options(argc, argv, outcome);
+  if (outcome.status == 0 && (o.help || o.version)) {
+    const std::string text = o.help ? help_text() : std::string("xtalcalc " XTALCALC_VERSION "\n");
+    write_out(out, text.data(), text.size(), outcome, true);
+  }
+  if (outcome.status != 0 || o.help || o.version) {
+    if (outcome.status != 0) err << "xtalcalc: " << outcome.problem << '\n';
+    return outcome.status;
+  }
+
+  const CellReading cell = read_cell(o.cell);
+  if (cell.grave) {
+    err << "xtalcalc: " << cell.problem << '\n';
+    return cell.grave;
+  }
+  const std::vector<Operand> operands = read_operands(o, argv, cell.cell, outcome);
+  if (outcome.status != 0) {
+    err << "xtalcalc: " << outcome.problem << '\n';
+    return outcome.status;
+  }
+
+  Table table(out, o.tsv, o.in_radians);
+  int status = 0;
+  auto answer = [&](Row& row, std::string_view word, const std::string_view* indices, int count, const char* where,
+                    long long n) {
+    answer_row(row, cell.cell, word, indices, count);
+    table.write(row);
+    if (row.grave) diagnose(table, err, where, n, row);
+    status = std::max(status, row.grave);
+  };
+  for (const Operand& q : operands) {
+    if (table.written().status != 0) break;
+    Row row;
+    answer(row, q.word, q.indices.data(), int(q.indices.size()), "argument", q.place);
+  }
+  if (o.operands.empty()) {
+    Lines lines(*in.rdbuf());
+    std::string_view line;
+    bool too_long = false;
+    std::string_view words[most_indices + 1];
+    for (long long n = 1; table.written().status == 0 && lines.next(line, too_long, [&] { table.flush(); }); ++n) {
+      if (skipped(line, too_long)) continue;
+      const int count = split(line, words, most_indices + 1);
+      Row row;
+      if (too_long) {
+        row.word = count > 0 ? words[0] : std::string_view();
+        row.question = find_question(row.word.data(), row.word.size());
+        row.grave = 2;
+        row.problem = "the line is longer than " + std::to_string(Lines::longest) + " characters";
+        table.write(row);
+        diagnose(table, err, "line", n, row);
+        status = 2;
+        continue;
+      }
+      answer(row, words[0], words + 1, count - 1, "line", n);
+    }
+  }
+  table.flush();
+  if (table.written().status != 0) {
+    err << "xtalcalc: " << table.written().problem << '\n';
+    return 2;
+  }
+  return status;
+}
+
+}  // namespace xtalcalc::cli

@@ -1,0 +1,20 @@
+// xtalcalc with arguments: --help, --version, or one cell and a list of
+// questions, from the operands or from standard input, answered as a table.
+#ifndef XTALCALC_CLI_COMMAND_LINE_HPP_
+#define XTALCALC_CLI_COMMAND_LINE_HPP_
+
+#include <istream>
+#include <ostream>
+
+namespace xtalcalc::cli {
+
+// Runs the command line argv[1] ... argv[argc - 1] and returns the exit
+// status: 0 when every question is answered, 1 when some have no answer or
+// the cell is impossible, 2 when some could not be read, the command line is
+// malformed or the output could not be written. The diagnostics go to `err`,
+// one line each.
+int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace xtalcalc::cli
+
+#endif

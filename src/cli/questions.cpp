@@ -1,0 +1,95 @@
+#include "questions.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lattice.hpp"
+
+namespace xtalcalc::cli {
+
+namespace {
+
+// The rhombohedral cell's angles are the triclinic ones with a = b = c and
+// alpha = beta = gamma.
+char angle_system(const Cell& c) { return c.system->code == '5' ? '7' : c.system->code; }
+
+void d(const Cell& c, const i16 (&t)[2][3], Answer& r) {
+  r.values[0] = lattice::spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2], c.system->code);
+}
+
+void planes(const Cell& c, const i16 (&t)[2][3], Answer& r) {
+  r.values[0] = lattice::planar_angle(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2],
+                                      t[1][0], t[1][1], t[1][2], angle_system(c));
+}
+
+void zones(const Cell& c, const i16 (&t)[2][3], Answer& r) {
+  r.values[0] = lattice::zonal_angle(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2],
+                                     t[1][0], t[1][1], t[1][2], angle_system(c));
+}
+
+void volume(const Cell& c, const i16 (&)[2][3], Answer& r) {
+  r.values[0] = lattice::volume(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.system->code);
+}
+
+void reciprocal(const Cell& c, const i16 (&)[2][3], Answer& r) {
+  const lattice::ReciprocalCell x = lattice::reciprocal_cell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.system->code);
+  const double values[6] = {x.ar, x.br, x.cr, x.alphar, x.betar, x.gammar};
+  std::copy(values, values + 6, r.values);
+}
+
+void length(const Cell& c, const i16 (&t)[2][3], Answer& r) {
+  r.values[0] = lattice::length(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2], c.system->code);
+}
+
+void normal(const Cell& c, const i16 (&t)[2][3], Answer& r) {
+  r.values[0] = lattice::normal_angle(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2],
+                                      t[1][0], t[1][1], t[1][2], c.system->code);
+}
+
+// The zone axis of two planes and the plane of two zone axes alike.
+void common(const Cell&, const i16 (&t)[2][3], Answer& r) {
+  const lattice::Indices x = lattice::common_axis(t[0][0], t[0][1], t[0][2], t[1][0], t[1][1], t[1][2]);
+  r.indices[0] = x.i, r.indices[1] = x.j, r.indices[2] = x.k;
+}
+
+constexpr Names plane = Names::plane, direction = Names::direction;
+constexpr Column angle = {"angle", Unit::angle};
+
+}  // namespace
+
+const Question questions[] = {
+    {"d", 1, {plane}, 1, {{"d", Unit::angstrom}}, plane,
+     "the spacing of the planes (h k l)", "the cell is too thin for d to be computed to six digits", d},
+    {"planes", 2, {plane, plane}, 1, {angle}, plane,
+     "the angle between the normals of two planes", "the cell is too thin for the angle between these planes "
+     "to be computed to six digits", planes},
+    {"zones", 2, {direction, direction}, 1, {angle}, plane,
+     "the angle between two zone axes", "the cell is too thin for the angle between these zone axes "
+     "to be computed to six digits", zones},
+    {"volume", 0, {}, 1, {{"V", Unit::cubic_angstrom}}, plane,
+     "the volume of the cell", "the volume cannot be computed to six digits: the cell is too thin, or its volume "
+     "lies beyond the doubles", volume},
+    {"reciprocal", 0, {}, 6,
+     {{"a*", Unit::per_angstrom}, {"b*", Unit::per_angstrom}, {"c*", Unit::per_angstrom},
+      {"alpha*", Unit::angle}, {"beta*", Unit::angle}, {"gamma*", Unit::angle}}, plane,
+     "the reciprocal cell", "the cell is too thin for the reciprocal cell to be computed to six digits", reciprocal},
+    {"length", 1, {direction}, 1, {{"length", Unit::angstrom}}, plane,
+     "the length of the lattice vector [u v w]", "the length of [u v w] cannot be computed to six digits: the cell "
+     "is too thin, or the length lies beyond the doubles", length},
+    {"normal", 2, {plane, direction}, 1, {angle}, plane,
+     "the angle between the normal of (h k l) and [u v w]", "the cell is too thin for the angle between this normal "
+     "and direction to be computed to six digits", normal},
+    {"axis", 2, {plane, plane}, 0, {}, direction,
+     "the zone axis [u v w] of two planes, in lowest terms", "", common},
+    {"plane", 2, {direction, direction}, 0, {}, plane,
+     "the plane (h k l) of two zone axes, in lowest terms", "", common},
+};
+const int question_count = int(sizeof questions / sizeof questions[0]);
+
+const Question* find_question(const char* word, std::size_t size) {
+  for (const Question& q : questions)
+    if (std::strlen(q.word) == size && std::memcmp(q.word, word, size) == 0) return &q;
+  return nullptr;
+}
+
+}  // namespace xtalcalc::cli

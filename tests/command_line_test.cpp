@@ -1,0 +1,311 @@
+// Whole runs of the command line: one cell, questions from the operands or
+// from standard input, and the table, the diagnostics and the exit status
+// that they give, compared byte for byte.
+//
+// The numbers are those of cells whose answers have closed forms, as
+// tests/reference/command_line.py computes them with mpmath: in the
+// hexagonal cell a = 3, c = 5, d(100) = a sqrt(3)/2 = 2.598076..., the
+// volume sqrt(3)/2 a^2 c = 38.97114..., a* = 2/(a sqrt(3)) = 0.3849002...;
+// in the rhombohedral cell a = 4, alpha = 60 (the primitive cell of a cubic
+// F lattice of edge 4 sqrt(2)), d(111) = 3.265986..., |[111]| = 9.797958...,
+// and the normals of (100) and (010) at acos(-1/3) = 109.4712... degrees.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+using namespace test;
+
+// The units of the headers, in UTF-8.
+const std::string A = "\xC3\x85", deg = "\xC2\xB0";
+
+const std::string words = "the questions are d, planes, zones, volume, reciprocal, length, normal, axis, plane";
+
+struct Case {
+  const char* why;
+  std::vector<std::string> args;
+  std::string in;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+void check(const Case& t) {
+  const Outcome run = run_xtalcalc(t.in, t.args);
+  EXPECT_EQ(run.out, t.out) << t.why;
+  EXPECT_EQ(run.err, t.err) << t.why;
+  EXPECT_EQ(run.status, t.status) << t.why;
+}
+
+const std::vector<std::string> hexagonal = {"-c", "hex 3 5"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// Every question, aligned: a header before the first row and again after a
+// blank line wherever the kind of row changes.
+TEST(CommandLine, EveryQuestionAligned) {
+  check({"every question word as operands, in a hexagonal cell",
+         with(hexagonal, {"d", "1", "0", "0", "d", "2", "0", "0", "planes", "1", "0", "0", "0", "1", "0", "zones", "1",
+                          "0", "0", "0", "1", "0", "volume", "reciprocal", "length", "1", "0", "0", "normal", "1", "0",
+                          "0", "1", "0", "0", "axis", "1", "0", "0", "0", "1", "0", "plane", "1", "0", "0", "0", "1",
+                          "1"}),
+         "",
+         "question        h      k      l          d/" + A + "\n"
+         "d               1      0      0      2.59808\n"
+         "d               2      0      0      1.29904\n"
+         "\n"
+         "question       h1     k1     l1     h2     k2     l2      angle/" + deg + "\n"
+         "planes          1      0      0      0      1      0           60\n"
+         "\n"
+         "question       u1     v1     w1     u2     v2     w2      angle/" + deg + "\n"
+         "zones           1      0      0      0      1      0          120\n"
+         "\n"
+         "question           V/" + A + "\xC2\xB3\n"
+         "volume          38.9711\n"
+         "\n"
+         "question         a*/" + A + "\xE2\x81\xBB\xC2\xB9       b*/" + A + "\xE2\x81\xBB\xC2\xB9       c*/" + A +
+         "\xE2\x81\xBB\xC2\xB9     alpha*/" + deg + "      beta*/" + deg + "     gamma*/" + deg + "\n"
+         "reciprocal       0.3849       0.3849          0.2           90           90           60\n"
+         "\n"
+         "question        u      v      w     length/" + A + "\n"
+         "length          1      0      0            3\n"
+         "\n"
+         "question        h      k      l      u      v      w      angle/" + deg + "\n"
+         "normal          1      0      0      1      0      0           30\n"
+         "\n"
+         "question       h1     k1     l1     h2     k2     l2      u      v      w\n"
+         "axis            1      0      0      0      1      0      0      0      1\n"
+         "\n"
+         "question       u1     v1     w1     u2     v2     w2      h      k      l\n"
+         "plane           1      0      0      0      1      1      0     -1      1\n",
+         "", 0});
+}
+
+// The same rows tab-separated, from the operands and from standard input.
+TEST(CommandLine, Rows) {
+  const Case cases[] = {
+      {"--tsv: the fields tab-separated, no header", with(hexagonal, {"--tsv", "d", "1", "0", "0", "volume"}), "",
+       "d\t1\t0\t0\t2.59808\nvolume\t38.9711\n", "", 0},
+      {"--radians: every angle, the reciprocal cell's too",
+       with(hexagonal, {"--radians", "--tsv", "planes", "1", "0", "0", "0", "1", "0", "reciprocal"}), "",
+       "planes\t1\t0\t0\t0\t1\t0\t1.0472\nreciprocal\t0.3849\t0.3849\t0.2\t1.5708\t1.5708\t1.0472\n", "", 0},
+      {"--radians in the header", with(hexagonal, {"--radians", "zones", "1", "0", "0", "0", "1", "0"}), "",
+       "question       u1     v1     w1     u2     v2     w2    angle/rad\n"
+       "zones           1      0      0      0      1      0       2.0944\n", "", 0},
+      {"a rhombohedral cell answers every question, planes and zones too",
+       {"-c", "rhomb 4 60", "--tsv", "planes", "1", "0", "0", "0", "1", "0", "zones", "1", "0", "0", "0", "1", "0",
+        "d", "1", "1", "1", "length", "1", "1", "1", "normal", "1", "1", "1", "1", "1", "1", "axis", "1", "0", "0",
+        "0", "1", "0"}, "",
+       "planes\t1\t0\t0\t0\t1\t0\t109.471\nzones\t1\t0\t0\t0\t1\t0\t60\nd\t1\t1\t1\t3.26599\n"
+       "length\t1\t1\t1\t9.79796\nnormal\t1\t1\t1\t1\t1\t1\t0\naxis\t1\t0\t0\t0\t1\t0\t0\t0\t1\n", "", 0},
+      {"four indices: (h k i l) is (h k l), [U V T W] is [2U+V, 2V+U, W]; axis and plane answer in four",
+       with(hexagonal, {"--tsv", "d", "1", "1", "-2", "0", "planes", "1", "0", "-1", "0", "0", "1", "-1", "0", "zones",
+                        "1", "0", "-1", "0", "0", "1", "-1", "0", "length", "1", "1", "-2", "0", "axis", "1", "0", "-1",
+                        "0", "0", "1", "-1", "0", "plane", "1", "0", "-1", "0", "0", "1", "-1", "0", "axis", "1", "-1",
+                        "0", "0", "0", "0", "0", "1"}), "",
+       "d\t1\t1\t-2\t0\t1.5\nplanes\t1\t0\t-1\t0\t0\t1\t-1\t0\t60\nzones\t1\t0\t-1\t0\t0\t1\t-1\t0\t60\n"
+       "length\t1\t1\t-2\t0\t9\naxis\t1\t0\t-1\t0\t0\t1\t-1\t0\t0\t0\t0\t1\n"
+       "plane\t1\t0\t-1\t0\t0\t1\t-1\t0\t0\t0\t0\t1\naxis\t1\t-1\t0\t0\t0\t0\t0\t1\t-1\t-1\t2\t0\n", "", 0},
+      {"a question in one argument or spread over several, and negative indices that are not options",
+       {"-c", "cubic 4", "d 1 1 0", "d", "-1", "0", "0", "--tsv", "planes 1 0 0", "1", "1", "0"}, "",
+       "d\t1\t1\t0\t2.82843\nd\t-1\t0\t0\t4\nplanes\t1\t0\t0\t1\t1\t0\t45\n", "", 0},
+      {"-- ends the options", {"-c", "cubic 4", "--tsv", "--", "d", "1", "0", "0"}, "", "d\t1\t0\t0\t4\n", "", 0},
+      {"indices are decimal, with a sign if wished", {"-c", "cubic 4", "--tsv", "d", "010", "+0", "-0"}, "",
+       "d\t10\t0\t0\t0.4\n", "", 0},
+      {"operands given: standard input is not read", {"-c", "cubic 4", "--tsv", "volume"}, "d 1 0 0\n",
+       "volume\t64\n", "", 0},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+// Questions from standard input, one a line.
+TEST(CommandLine, StandardInput) {
+  const Case cases[] = {
+      {"blank lines, # comments, CR LF and a last line without its line end", {"-c", "cubic 4", "--tsv"},
+       "d 1 1 0\n\n   \n# a comment\n  # indented\nd 2 0 0\r\nvolume", "d\t1\t1\t0\t2.82843\nd\t2\t0\t0\t2\nvolume\t64\n",
+       "", 0},
+      {"commas between the indices, and tabs", {"-c", "cubic 4", "--tsv"}, "d,1,1,0\nd\t2 ,0, 0\n",
+       "d\t1\t1\t0\t2.82843\nd\t2\t0\t0\t2\n", "", 0},
+      {"aligned: the header again where the kind of row changes, and not where it comes back unchanged",
+       hexagonal, "d 1 0 0\nd 1 1 -2 0\nd 1 1 -2 0\nd 0 0 1\n",
+       "question        h      k      l          d/" + A + "\n"
+       "d               1      0      0      2.59808\n"
+       "\n"
+       "question        h      k      i      l          d/" + A + "\n"
+       "d               1      1     -2      0          1.5\n"
+       "d               1      1     -2      0          1.5\n"
+       "\n"
+       "question        h      k      l          d/" + A + "\n"
+       "d               0      0      1            5\n", "", 0},
+      {"no questions at all: no output", {"-c", "cubic 4"}, "# nothing\n\n", "", "", 0},
+      {"the line numbers of the diagnostics count every line, blank and comment too", {"-c", "cubic 4", "--tsv"},
+       "\n# c\r\nd 0 0 0\r\nd 1 0 0\n", "d\t0\t0\t0\tnan\nd\t1\t0\t0\t4\n",
+       "xtalcalc: line 3: the indices (0 0 0) name no plane\n", 1},
+      {"a line longer than 4096 characters: an error row, and the next line answered", {"-c", "cubic 4", "--tsv"},
+       "d 1 0 0" + std::string(4090, ' ') + "\nd 2 0 0\n", "d\tnan\nd\t2\t0\t0\t2\n",
+       "xtalcalc: line 1: the line is longer than 4096 characters\n", 2},
+      {"a line of 4096 characters is read, with its CR LF too", {"-c", "cubic 4", "--tsv"},
+       "d 1 0 0" + std::string(4089, ' ') + "\nd 2 0 0" + std::string(4089, ' ') + "\r\n",
+       "d\t1\t0\t0\t4\nd\t2\t0\t0\t2\n", "", 0},
+      {"a line of 4097 characters and its CR is too long, and so is one held across reads, its word beyond",
+       {"-c", "cubic 4", "--tsv"}, "d 1 0 0" + std::string(4090, ' ') + "\r\n" + std::string(70000, ' ') + "d\n",
+       "d\tnan\n''\tnan\n",
+       "xtalcalc: line 1: the line is longer than 4096 characters\nxtalcalc: line 2: the line is longer than 4096 "
+       "characters\n", 2},
+      {"NUL and other bytes: the word quoted", {"-c", "cubic 4", "--tsv"}, std::string("d\0 1 0 0\n\xFF\n", 11),
+       "'d\\x00'\tnan\n'\\xFF'\tnan\n",
+       "xtalcalc: line 1: 'd\\x00' is not a question: " + words + "\nxtalcalc: line 2: '\\xFF' is not a question: " +
+           words + "\n", 2},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+// A row that has no answer shows nan and says why; the others are answered.
+TEST(CommandLine, RowsWithoutAnswers) {
+  const std::vector<std::string> cubic = {"-c", "cubic 4", "--tsv"};
+  const Case cases[] = {
+      {"indices 0 0 0: status 1, the rows after it answered", cubic, "d 0 0 0\nlength 0 0 0\nd 1 0 0\n",
+       "d\t0\t0\t0\tnan\nlength\t0\t0\t0\tnan\nd\t1\t0\t0\t4\n",
+       "xtalcalc: line 1: the indices (0 0 0) name no plane\nxtalcalc: line 2: the indices [0 0 0] name no direction\n", 1},
+      {"parallel planes have no zone axis, parallel axes no plane", with(hexagonal, {"--tsv"}),
+       "axis 1 0 0 -2 0 0\nplane 1 0 -1 0 2 0 -2 0\n",
+       "axis\t1\t0\t0\t-2\t0\t0\tnan\tnan\tnan\nplane\t1\t0\t-1\t0\t2\t0\t-2\t0\tnan\tnan\tnan\tnan\n",
+       "xtalcalc: line 1: the planes (1 0 0) and (-2 0 0) are parallel: they have no common zone axis\n"
+       "xtalcalc: line 2: the directions [1 0 -1 0] and [2 0 -2 0] are parallel: they have no common plane\n", 1},
+      {"four indices in a cell that is not hexagonal", cubic, "d 1 1 -2 0\n", "d\t1\t1\t-2\t0\tnan\n",
+       "xtalcalc: line 1: four indices are for a hexagonal cell, and the cell is cubic\n", 1},
+      {"i is not -(h + k), T is not -(U + V): status 2", with(hexagonal, {"--tsv"}),
+       "d 1 1 0 0\nlength 1 0 0 0\n", "d\t1\t1\t0\t0\tnan\nlength\t1\t0\t0\t0\tnan\n",
+       "xtalcalc: line 1: in (1 1 0 0), i = 0 is not -(h + k) = -2\n"
+       "xtalcalc: line 2: in [1 0 0 0], T = 0 is not -(U + V) = -1\n", 2},
+      {"[U V T W] beyond the indices on three axes, at either end, and just within", with(hexagonal, {"--tsv"}),
+       "length 16384 0 -16384 0\nlength -16385 0 16385 0\nzones -16384 0 16384 0 16383 0 -16383 0\n",
+       "length\t16384\t0\t-16384\t0\tnan\nlength\t-16385\t0\t16385\t0\tnan\n"
+       "zones\t-16384\t0\t16384\t0\t16383\t0\t-16383\t0\t180\n",
+       "xtalcalc: line 1: [16384 0 -16384 0] is [32768 16384 0] on three axes, beyond -32768 to 32767\n"
+       "xtalcalc: line 2: [-16385 0 16385 0] is [-32770 -16385 0] on three axes, beyond -32768 to 32767\n", 1},
+      {"an index out of range, and one that is not an integer", cubic,
+       "d 32767 -32768 0\nd 32768 0 0\nd -32769 0 0\nd 1.5 0 0\nd 1 x 0\n",
+       "d\t32767\t-32768\t0\t8.63181e-05\nd\tnan\nd\tnan\nd\tnan\nd\tnan\n",
+       "xtalcalc: line 2: the index '32768' is out of range (-32768 to 32767)\n"
+       "xtalcalc: line 3: the index '-32769' is out of range (-32768 to 32767)\n"
+       "xtalcalc: line 4: the index '1.5' is not an integer\n"
+       "xtalcalc: line 5: the index 'x' is not an integer\n", 2},
+      {"a word that is no question, and a question with too few or too many integers", cubic,
+       "dd 1 1 0\nd 1 1\nvolume 1\nplanes 1 2 3 4 5 6 7 8 9\n",
+       "'dd'\tnan\nd\tnan\nvolume\tnan\nplanes\tnan\n",
+       "xtalcalc: line 1: 'dd' is not a question: " + words + "\n"
+       "xtalcalc: line 2: d takes 3 integers, or 4 on hexagonal axes, not 2\n"
+       "xtalcalc: line 3: volume takes no integers, not 1\n"
+       "xtalcalc: line 4: planes takes 6 integers, or 8 on hexagonal axes, not 9\n", 2},
+      {"status 2 outranks 1, whichever comes first", cubic, "d 0 0 0\nd x\nd 0 0 0\n",
+       "d\t0\t0\t0\tnan\nd\tnan\nd\t0\t0\t0\tnan\n",
+       "xtalcalc: line 1: the indices (0 0 0) name no plane\nxtalcalc: line 2: d takes 3 integers, or 4 on hexagonal "
+       "axes, not 1\nxtalcalc: line 3: the indices (0 0 0) name no plane\n", 2},
+      {"a spacing below the normal doubles: nan, status 1; one just above them is answered",
+       {"-c", "cubic 2e-304", "--tsv", "d", "9000", "0", "0", "d", "8980", "0", "0"}, "",
+       "d\t9000\t0\t0\tnan\nd\t8980\t0\t0\t2.22717e-308\n",
+       "xtalcalc: argument 4: d, 2.22222e-308, lies below the normal doubles (2.22507e-308 and up), where digits are "
+       "lost\n", 1},
+      {"a cell too thin for six digits", {"-c", "mono 1 1 1 179.999999", "--tsv", "d", "1", "0", "1"}, "",
+       "d\t1\t0\t1\tnan\n", "xtalcalc: argument 4: the cell is too thin for d to be computed to six digits\n", 1},
+      {"an operand's row, as a line's: argument N is its word's place in argv",
+       {"-c", "cubic 4", "--tsv", "d", "1", "0", "0", "d 0 0 0"}, "", "d\t1\t0\t0\t4\nd\t0\t0\t0\tnan\n",
+       "xtalcalc: argument 8: the indices (0 0 0) name no plane\n", 1},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+// The cell and the options: a malformed one is one usage diagnostic and
+// status 2, an impossible cell one diagnostic and status 1; nothing computed.
+TEST(CommandLine, CellsAndOptions) {
+  const std::string options = "the options are --cell (-c), --tsv, --radians, --help (-h) and --version";
+  const Case cases[] = {
+      {"the system by number, by a prefix, in any case", {"--tsv", "-c", "2 4 5", "d", "0", "0", "1"}, "",
+       "d\t0\t0\t1\t5\n", "", 0},
+      {"--cell=, -cCELL, commas, a long option shortened",
+       {"--cell=ORTHO 3,4,5", "--ts", "d", "0", "1", "0"}, "", "d\t0\t1\t0\t4\n", "", 0},
+      {"-cCELL and options after the questions", {"d", "0", "0", "1", "-ctet 4 5", "--tsv"}, "", "d\t0\t0\t1\t5\n",
+       "", 0},
+      {"an ambiguous prefix", {"-c", "t 4 5", "d", "1", "0", "0"}, "", "",
+       "xtalcalc: the crystal system 't' may be tetragonal or triclinic\n", 2},
+      {"an unknown system", {"-c", "cubical 4"}, "", "",
+       "xtalcalc: the crystal system 'cubical' is none of cubic, tetragonal, orthorhombic, hexagonal, rhombohedral, "
+       "monoclinic, triclinic (1-7)\n", 2},
+      {"too many parameters", {"-c", "cubic 4,5"}, "", "", "xtalcalc: a cubic cell takes 1 parameter (a), not 2\n", 2},
+      {"too few", {"-c", "tric 4 5 6 90 90"}, "", "",
+       "xtalcalc: a triclinic cell takes 6 parameters (a b c alpha beta gamma), not 5\n", 2},
+      {"an empty cell", {"--cell="}, "", "",
+       "xtalcalc: the cell is empty: give the crystal system and its parameters, as in --cell 'cubic 4.05'\n", 2},
+      {"a parameter not a number", {"-c", "hex 3 inf"}, "", "", "xtalcalc: the cell's 'c', 'inf', is not a number\n", 2},
+      {"a parameter out of range", {"-c", "cubic 1e999"}, "", "",
+       "xtalcalc: the cell's 'a', '1e999', is out of range\n", 2},
+      {"an edge not positive", {"-c", "cubic 0", "d", "1", "0", "0"}, "", "",
+       "xtalcalc: the edge 'a' = 0 is not positive\n", 1},
+      {"an angle not between 0 and 180", {"-c", "mono 3 4 5 180"}, "", "",
+       "xtalcalc: the angle 'beta' = 180 degrees is not between 0 and 180\n", 1},
+      {"a rhombohedral alpha not below 120", {"-c", "rhomb 3 120"}, "", "",
+       "xtalcalc: the angle 'alpha' = 120 degrees is not between 0 and 120, as a rhombohedral cell needs\n", 1},
+      {"angles that admit no cell", {"-c", "tric 3 4 5 30 30 90"}, "", "",
+       "xtalcalc: the angles 'alpha', 'beta' and 'gamma' admit no cell\n", 1},
+      {"edges more than 1e50 apart", {"-c", "ortho 1e-30 1 1e30", "volume"}, "", "",
+       "xtalcalc: the edges 1e-30, 1 and 1e+30 lie more than a factor of 1e50 apart, too far for the formulas\n", 1},
+      {"no cell", {"d", "1", "0", "0"}, "", "",
+       "xtalcalc: no cell: give it with --cell 'SYSTEM P1 ...' (see --help), or no arguments for the dialogue\n", 2},
+      {"-c without its cell", {"d", "1", "0", "0", "-c"}, "", "",
+       "xtalcalc: the option '-c' needs a cell, as in -c 'cubic 4.05'\n", 2},
+      {"the cell twice", {"-c", "cubic 4", "-c", "cubic 5"}, "", "",
+       "xtalcalc: the cell is given twice: give --cell once\n", 2},
+      {"an unknown option", {"-c", "cubic 4", "--tab"}, "", "", "xtalcalc: unknown option '--tab': " + options + "\n", 2},
+      {"a value for an option that takes none", {"-c", "cubic 4", "--tsv=yes"}, "", "",
+       "xtalcalc: the option --tsv takes no value: '--tsv=yes'\n", 2},
+      {"a question word without its integers: nothing is computed, the good questions neither",
+       {"-c", "cubic 4", "d", "1", "1", "0", "d", "1", "1"}, "", "",
+       "xtalcalc: argument 7: d takes 3 integers, or 4 on hexagonal axes, not 2\n", 2},
+      {"an operand that is no question word", {"-c", "cubic 4", "d", "1", "1", "0", "x", "1"}, "", "",
+       "xtalcalc: argument 7: 'x' is not a question: " + words + "\n", 2},
+      {"integers without a question word", {"-c", "cubic 4", "1", "1", "0"}, "", "",
+       "xtalcalc: argument 3: '1' is not a question: " + words + "\n", 2},
+      {"an empty operand", {"-c", "cubic 4", ""}, "", "",
+       "xtalcalc: argument 3 is empty: give a question, as in d 1 1 0\n", 2},
+      {"--help goes alone", {"-c", "cubic 4", "--help"}, "", "",
+       "xtalcalc: extra argument '-c' before '--help': give --help, -h or --version alone\n", 2},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+// --help lists every question, from the same table as the reading of rows.
+TEST(CommandLine, HelpListsTheQuestions) {
+  const Outcome help = run_xtalcalc("", {"--help"});
+  for (const char* told : {"\n  d h k l ", "\n  planes h1 k1 l1 h2 k2 l2 ", "\n  zones u1 v1 w1 u2 v2 w2 ",
+                           "\n  volume ", "\n  reciprocal ", "\n  length u v w ", "\n  normal h k l u v w ",
+                           "\n  axis h1 k1 l1 h2 k2 l2 ", "\n  plane u1 v1 w1 u2 v2 w2 ", "--tsv", "--radians",
+                           "xtalcalc --cell 'SYSTEM P1 P2 ...'"})
+    EXPECT_NE(help.out.find(told), std::string::npos) << told;
+  const std::string example = "\n  xtalcalc -c 'cubic 4' d 1 1 0 planes 1 0 0 1 1 0\n";
+  EXPECT_NE(help.out.find(example), std::string::npos);
+  const Outcome run = run_xtalcalc("", {"-c", "cubic 4", "--tsv", "d", "1", "1", "0", "planes", "1", "0", "0", "1",
+                                        "1", "0"});
+  EXPECT_EQ(run.out, "d\t1\t1\t0\t2.82843\nplanes\t1\t0\t0\t1\t1\t0\t45\n");
+}
+
+#ifndef _WIN32
+// Output that cannot be written: status 2 with the system's reason, once.
+TEST(CommandLine, LostOutput) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  for (const std::string& in : {std::string("d 1 0 0\n"), std::string(200000, '\n') + "d 1 0 0\nd 0 0 0\n"}) {
+    const Outcome run = run_xtalcalc(in, {"-c", "cubic 4"}, Output::device_full);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "xtalcalc: cannot write the output: " + std::generic_category().message(ENOSPC) + "\n");
+  }
+}
+#endif
+
+}  // namespace
