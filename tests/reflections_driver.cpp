@@ -8,7 +8,7 @@
 #include <string>
 
 #include "reflections.hpp"
-#include "table.hpp"
+#include "listing.hpp"
 #include "two_theta.hpp"
 
 int main(int argc, char** argv) {
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   }
   if (!std::isnan(lambda)) reflections::drop_unreachable(list, lambda);
   std::ios::sync_with_stdio(false);
-  const std::string problem = reflections::write(std::cout, list, lambda, true);
+  const std::string problem = reflections::write(std::cout, list, lambda, true).problem;
   if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
   return problem.empty() ? 0 : 2;
 }

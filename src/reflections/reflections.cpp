@@ -353,6 +353,7 @@ List list(const Cell& given, char centering, double D) {
         if (std::isnan(d)) {
           out.rows.clear();
           out.problem = "the cell is too thin for six digits of d";
+          out.too_thin = true;
           return out;
         }
         if (reaches(d, D))

@@ -46,10 +46,13 @@ struct Reflection {
 // The bound on the relative error of d that a row holds.
 inline double d_error(const Reflection& r) { return 1.0 / double(1ull << (r.error > 63 ? 63 : r.error)); }
 
-// The rows, or an empty list and why there is none.
+// The rows, or an empty list and why there is none; `too_thin` where the
+// cell is too thin for six digits of some d within D, the problem then of the
+// cell rather than of what was asked.
 struct List {
   std::vector<Reflection> rows;
   std::string problem;
+  bool too_thin = false;
 };
 
 // Whether the centering ('P', 'A', 'B', 'C', 'I', 'F', 'R') fits the system:

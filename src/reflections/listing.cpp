@@ -1,4 +1,4 @@
-#include "table.hpp"
+#include "listing.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -80,7 +80,8 @@ class Writer {
 
 }  // namespace
 
-std::string write(std::ostream& out, const List& list, double lambda, bool tsv) {
+Written write(std::ostream& out, const List& list, double lambda, bool tsv) {
+  Written written;
   const bool with_angle = !std::isnan(lambda);
   Writer w(out);
   if (!tsv) {
@@ -100,11 +101,16 @@ std::string write(std::ostream& out, const List& list, double lambda, bool tsv) 
     w.field(index_width, tsv, false, integer(r.l));
     w.field(number_width, tsv, false, number(r.d));
     w.field(number_width + 1, tsv, false, integer(r.multiplicity));
-    if (with_angle) w.field(number_width, tsv, false, number(two_theta(lambda, r.d, d_error(r))));
+    if (with_angle) {
+      const double angle = two_theta(lambda, r.d, d_error(r));
+      written.without_two_theta += std::isnan(angle);
+      w.field(number_width, tsv, false, number(angle));
+    }
     w.text("\n", 1);
     if (w.failed()) break;
   }
-  return w.finish();
+  written.problem = w.finish();
+  return written;
 }
 
 }  // namespace reflections

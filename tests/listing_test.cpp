@@ -9,7 +9,7 @@
 #include <string>
 
 #include "reflections.hpp"
-#include "table.hpp"
+#include "listing.hpp"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(Table, AlignedUnderItsHeader) {
   };
   for (const Row& row : rows) {
     std::ostringstream out;
-    EXPECT_EQ(reflections::write(out, cubic(), row.lambda, row.tsv), "") << row.why;
+    EXPECT_EQ(reflections::write(out, cubic(), row.lambda, row.tsv).problem, "") << row.why;
     EXPECT_EQ(out.str(), row.expected) << row.why;
   }
 }
@@ -72,13 +72,13 @@ class Full : public std::streambuf {
 TEST(Table, AnOutputThatCannotBeWritten) {
   Full full(0);
   std::ostream out(&full);
-  EXPECT_EQ(reflections::write(out, cubic(), 1.54, false), "cannot write the output: the stream failed");
+  EXPECT_EQ(reflections::write(out, cubic(), 1.54, false).problem, "cannot write the output: the stream failed");
   // A long list fills the buffer many times: the first failure stops it.
   Full part(100000);
   std::ostream out2(&part);
   const reflections::List many = reflections::list({40, 0, 0, 0, 0, 0, '1'}, 'P', 0.3);
   ASSERT_GT(many.rows.size(), 10000u);
-  EXPECT_EQ(reflections::write(out2, many, 1.54, true), "cannot write the output: the stream failed");
+  EXPECT_EQ(reflections::write(out2, many, 1.54, true).problem, "cannot write the output: the stream failed");
   EXPECT_LT(part.taken.size(), 100001u);
 }
 
