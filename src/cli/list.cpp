@@ -60,8 +60,8 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, std::ostream& out
     const std::string typed = o.centering;
     centering = typed.size() == 1 ? char(std::toupper(static_cast<unsigned char>(typed[0]))) : '?';
     if (!reflections::centering_fits(cell.system->code, centering))
-      return usage("the centering " + quoted(typed) + " does not fit a " + cell.system->name + " cell, which takes " +
-                   fitting(cell.system->code));
+      return usage("the centering " + quoted(typed) + " does not fit " + (cell.system->name[0] == 'o' ? "an " : "a ") +
+                   cell.system->name + " cell, which takes " + fitting(cell.system->code));
   }
 
   reflections::List list = reflections::list({cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
