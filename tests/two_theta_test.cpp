@@ -15,7 +15,7 @@ namespace {
 using reflections::Cell;
 using test::i16;
 
-constexpr double deg = test::pi / 180, right = test::pi / 2, hexagonal = 2 * test::pi / 3;
+constexpr double deg = test::pi / 180, right = test::pi / 2;
 
 double two_theta(const Cell& c, int h, int k, int l, double lambda) {
   const lattice::Spacing s =
