@@ -46,6 +46,39 @@ TEST(TwoTheta, WithinOneHundredMillionthOfTheExactValue) {
   for (const Row& r : rows) EXPECT_NEAR(two_theta(r.cell, r.h, r.k, r.l, r.lambda), r.exact, 1e-8 * r.exact) << r.why;
 }
 
+// The bound that the lattice gives with d holds, and is within 1e-8: exact
+// values from tests/reference/two_theta.py, in thin and oblique cells where
+// the bound is largest.
+TEST(TwoTheta, SpacingWithinItsBound) {
+  struct Row {
+    const char* why;
+    Cell cell;
+    int h, k, l;
+    double exact;
+  };
+  const Row rows[] = {
+      {"monoclinic beta 1e-4 degrees (1 0 0)", {5.1, 6.2, 7.3, right, 1e-4 * deg, right, '6'}, 1, 0, 0,
+       8.9011791851665612631e-6},
+      {"monoclinic beta 1e-4 degrees (3 1 -2)", {5.1, 6.2, 7.3, right, 1e-4 * deg, right, '6'}, 3, 1, -2,
+       2.0242557025462271002e-6},
+      {"monoclinic beta 100 (7 -3 25)", {60, 70, 80, right, 100 * deg, right, '6'}, 7, -3, 25, 2.777573642429242028},
+      {"triclinic a tenth of a degree from flat", {5.1, 6.2, 7.3, 60 * deg, 70 * deg, 129.9 * deg, '7'}, 1, 2, 3,
+       0.2929580141178969848},
+      {"triclinic a thousandth of a degree from flat", {5.1, 6.2, 7.3, 60 * deg, 70 * deg, 129.999 * deg, '7'}, 2, -1,
+       1, 0.056113832070635035404},
+      {"rhombohedral alpha 3.1", {10.3, 0, 0, 3.1 * deg, 0, 0, '5'}, 1, 0, 0, 0.48250402333045593572},
+      {"rhombohedral alpha 104.3", {5.2, 0, 0, 104.3 * deg, 0, 0, '5'}, 3, -2, 1, 1.453855655533520783},
+  };
+  for (const Row& r : rows) {
+    const Cell& c = r.cell;
+    const lattice::Spacing s =
+        lattice::bounded_spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, i16(r.h), i16(r.k), i16(r.l), c.system);
+    EXPECT_LE(std::fabs(s.d - r.exact), s.error * r.exact) << r.why;
+    EXPECT_LE(s.error, 1e-8) << r.why;
+    EXPECT_GT(s.error, 0) << r.why;
+  }
+}
+
 // Where asin multiplies the error of d past 1e-8, NaN; a row on each side of
 // the bound, for a d of few roundings and for one of a thin cell.
 TEST(TwoTheta, NanWhereTheBoundDoesNotHold) {

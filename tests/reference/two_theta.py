@@ -38,3 +38,20 @@ rows = [
 for why, cell, hkl, lam in rows:
     d = spacing(*cell, *hkl)
     print(f'{why}: lambda {lam!r} d {mp.nstr(d, 20)} 2theta {mp.nstr(two_theta(lam, d), 20)}')
+
+# The spacings of tests/two_theta_test.cpp's SpacingWithinItsBound: the
+# implied angles of a system exact (pi/2 in mpmath), as the lattice's
+# formulas take them; the typed ones on the doubles the test holds.
+exact_right = pi / 2
+spacings = [
+    ("monoclinic beta 1e-4 degrees (1 0 0)", (5.1, 6.2, 7.3, exact_right, 1e-4 * deg, exact_right), (1, 0, 0)),
+    ("monoclinic beta 1e-4 degrees (3 1 -2)", (5.1, 6.2, 7.3, exact_right, 1e-4 * deg, exact_right), (3, 1, -2)),
+    ("monoclinic beta 100 (7 -3 25)", (60, 70, 80, exact_right, 100 * deg, exact_right), (7, -3, 25)),
+    ("triclinic a tenth of a degree from flat (1 2 3)", (5.1, 6.2, 7.3, 60 * deg, 70 * deg, 129.9 * deg), (1, 2, 3)),
+    ("triclinic a thousandth of a degree from flat (2 -1 1)",
+     (5.1, 6.2, 7.3, 60 * deg, 70 * deg, 129.999 * deg), (2, -1, 1)),
+    ("rhombohedral alpha 3.1 (1 0 0)", (10.3, 10.3, 10.3, 3.1 * deg, 3.1 * deg, 3.1 * deg), (1, 0, 0)),
+    ("rhombohedral alpha 104.3 (3 -2 1)", (5.2, 5.2, 5.2, 104.3 * deg, 104.3 * deg, 104.3 * deg), (3, -2, 1)),
+]
+for why, cell, hkl in spacings:
+    print(f'{why}: d {mp.nstr(spacing(*cell, *hkl), 20)}')
