@@ -3,9 +3,11 @@
 // and its refusals.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lattice.hpp"
@@ -83,7 +85,7 @@ long brute_force(const Case& t) {
         const double d = lattice::spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta, t.cell.gamma,
                                           i16(h), i16(k), i16(l), t.cell.system);
         EXPECT_GT(std::fabs(d / t.D - 1), 1e-6) << "a d at D: " << h << ' ' << k << ' ' << l;
-        count += d >= t.D;
+        if (d >= t.D) ++count;
       }
   return count;
 }

@@ -103,7 +103,7 @@ Written write(std::ostream& out, const List& list, double lambda, bool tsv) {
     w.field(number_width + 1, tsv, false, integer(r.multiplicity));
     if (with_angle) {
       const double angle = two_theta(lambda, r.d, d_error(r));
-      written.without_two_theta += std::isnan(angle);
+      if (std::isnan(angle)) ++written.without_two_theta;
       w.field(number_width, tsv, false, number(angle));
     }
     w.text("\n", 1);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <new>
 
 #include "lattice.hpp"
 #include "number.hpp"
@@ -98,7 +100,7 @@ const Laue& laue_class(char system, char centering) {
 // The order of the representatives: the fewest negative indices, then the
 // largest h, k and l.
 bool before(Index x, Index y) {
-  const int nx = (x.h < 0) + (x.k < 0) + (x.l < 0), ny = (y.h < 0) + (y.k < 0) + (y.l < 0);
+  const int nx = int(x.h < 0) + int(x.k < 0) + int(x.l < 0), ny = int(y.h < 0) + int(y.k < 0) + int(y.l < 0);
   if (nx != ny) return nx < ny;
   if (x.h != y.h) return x.h > y.h;
   if (x.k != y.k) return x.k > y.k;
@@ -196,7 +198,7 @@ double as_written(double d) {
       point = true;
     } else if (*p >= '0' && *p <= '9') {
       digits = 10 * digits + (*p - '0');
-      exponent -= point;
+      if (point) --exponent;
     }
   }
   if (p != end) {  // e+NN or e-NN
@@ -333,7 +335,12 @@ List list(const Cell& given, char centering, double D) {
     out.problem = "the list would hold some " + xtalcalc::text(estimate) + " reflections, more than 1e9";
     return out;
   }
-  out.rows.reserve(std::size_t(estimate * 1.05) + 1000);
+  try {
+    out.rows.reserve(std::size_t(estimate * 1.05) + 1000);
+  } catch (const std::bad_alloc&) {
+    out.problem = "there is not the memory for some " + xtalcalc::text(estimate) + " reflections";
+    return out;
+  }
 
   const int h_max = std::min(max_index, int(std::floor(c.a / reach)));
   for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max; ++h) {
