@@ -55,6 +55,11 @@ TEST(ReflectionList, Rows) {
        "3\t3\t1\t0.917663\t24\t114.152\n4\t2\t0\t0.894427\t24\t118.903\n4\t2\t1\t0.872872\t48\t123.883\n"
        "3\t3\t2\t0.852803\t24\t129.173\n4\t2\t2\t0.816497\t24\t141.26\n5\t0\t0\t0.8\t6\t148.667\n"
        "4\t3\t0\t0.8\t24\t148.667\n5\t1\t0\t0.784465\t24\t158.175\n4\t3\t1\t0.784465\t48\t158.175\n", "", 0},
+      {"2θ in radians: pi/3 for (1 0 0) and pi/2 for (1 1 0) at λ = 4",
+       {"-c", "cubic 4", "--dmin", "2.8", "--wavelength", "4", "--radians"},
+       header + "       2\xCE\xB8/rad\n"
+       "      1      0      0            4             6       1.0472\n"
+       "      1      1      0      2.82843            12       1.5708\n", "", 0},
       {"a hexagonal cell with R, a lowercase letter, the options shortened",
        {"-c", "hex 3 5", "--dm", "2", "--cen", "r", "--ts"}, "1\t0\t1\t2.30542\t6\n", "", 0},
       {"monoclinic C, (1 1 -1) and (1 1 1) two sets",

@@ -288,7 +288,7 @@ const char* const help_tail =
     "With --dmin D or --wavelength L and no questions, xtalcalc lists the cell's\n"
     "reflections with d of at least D Angstrom, one row for each set that the\n"
     "Laue class of the system makes equivalent: h k l, d, the multiplicity and,\n"
-    "with a wavelength, 2theta in degrees, sorted by d:\n"
+    "with a wavelength, 2theta in degrees (--radians: radians), sorted by d:\n"
     "\n"
     "  xtalcalc -c 'cubic 5.43088' --centering F --wavelength CuKa1\n"
     "                            silicon's pattern with Cu Ka1, down to d = L/2\n"
@@ -349,7 +349,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
           << ": a list of reflections takes no questions\n";
       return 2;
     }
-    return run_list(o.list, cell.cell, o.tsv, out, err);
+    return run_list(o.list, cell.cell, o.tsv, o.in_radians, out, err);
   }
   if (o.list.centering) {
     err << "xtalcalc: --centering is for a list of reflections: give --dmin or --wavelength with it\n";

@@ -34,7 +34,7 @@ std::string fitting(char system) {
 
 }  // namespace
 
-int run_list(const ListOptions& o, const Cell& cell, bool tsv, std::ostream& out, std::ostream& err) {
+int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, std::ostream& out, std::ostream& err) {
   const auto usage = [&](const std::string& problem) {
     err << "xtalcalc: " << problem << '\n';
     return 2;
@@ -72,7 +72,7 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, std::ostream& out
     return list.too_thin ? 1 : 2;
   }
   if (!std::isnan(lambda)) reflections::drop_unreachable(list, lambda);
-  const reflections::Written written = reflections::write(out, list, lambda, tsv);
+  const reflections::Written written = reflections::write(out, list, lambda, tsv, in_radians);
   if (!written.problem.empty()) {
     err << "xtalcalc: " << written.problem << '\n';
     return 2;

@@ -20,6 +20,7 @@ constexpr std::size_t index_width = 7, number_width = 13;
 // The header, its units in UTF-8: Å is C3 85, θ CE B8 and ° C2 B0.
 constexpr const char* header = "      h      k      l          d/\xC3\x85  multiplicity";
 constexpr const char* header_two_theta = "         2\xCE\xB8/\xC2\xB0";
+constexpr const char* header_two_theta_radians = "       2\xCE\xB8/rad";
 
 class Writer {
  public:
@@ -80,13 +81,13 @@ class Writer {
 
 }  // namespace
 
-Written write(std::ostream& out, const List& list, double lambda, bool tsv) {
+Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool in_radians) {
   Written written;
   const bool with_angle = !std::isnan(lambda);
   Writer w(out);
   if (!tsv) {
     w.text(header);
-    if (with_angle) w.text(header_two_theta);
+    if (with_angle) w.text(in_radians ? header_two_theta_radians : header_two_theta);
     w.text("\n", 1);
   }
   // The longest row: six fields of at most number_room characters, each
@@ -102,7 +103,7 @@ Written write(std::ostream& out, const List& list, double lambda, bool tsv) {
     w.field(number_width, tsv, false, number(r.d));
     w.field(number_width + 1, tsv, false, integer(r.multiplicity));
     if (with_angle) {
-      const double angle = two_theta(lambda, r.d, d_error(r));
+      const double angle = two_theta(lambda, r.d, d_error(r), in_radians);
       if (std::isnan(angle)) ++written.without_two_theta;
       w.field(number_width, tsv, false, number(angle));
     }

@@ -21,9 +21,9 @@ struct Written {
 };
 
 // Writes the rows of `list` to `out`, with a 2θ column for the wavelength
-// `lambda` (Angstrom) unless it is NaN, aligned or, where `tsv`, separated
-// by tabs; flushes at the end.
-Written write(std::ostream& out, const List& list, double lambda, bool tsv);
+// `lambda` (Angstrom) unless it is NaN, in degrees or, where `in_radians`,
+// radians, aligned or, where `tsv`, separated by tabs; flushes at the end.
+Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool in_radians = false);
 
 }  // namespace reflections
 

@@ -40,13 +40,14 @@ double line_wavelength(const std::string& name) {
 // x = λ/2d carries the error of d and one rounding; asin multiplies it by its
 // condition x/(sqrt(1 - x²) asin x) and adds an ulp or so; the conversion to
 // degrees adds two more.
-double two_theta(double lambda, double d, double d_error) {
+double two_theta(double lambda, double d, double d_error, bool in_radians) {
   const double x = lambda / (2 * d);
   if (!(x <= 1)) return std::numeric_limits<double>::quiet_NaN();
   const double theta = std::asin(x);
   const double condition = x == 0 ? 1 : x / (std::sqrt((1 - x) * (1 + x)) * theta);
   const double error = condition * (d_error + eps) + 4 * eps;
-  return error <= 1e-8 ? 2 * theta * degrees : std::numeric_limits<double>::quiet_NaN();
+  if (!(error <= 1e-8)) return std::numeric_limits<double>::quiet_NaN();
+  return in_radians ? 2 * theta : 2 * theta * degrees;
 }
 
 void drop_unreachable(List& list, double lambda) {
