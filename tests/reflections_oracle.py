@@ -6,7 +6,8 @@ centering (anomalous_flag=False, d_min=D), each of its indices mapped to the
 representative that xtalcalc lists (of the equivalents, the fewest negative
 indices, then the largest h, k, l), and every d within 1e-8 of cctbx's.
 
-Usage: reflections_oracle.py DRIVER (tests/reflections_driver.cpp)."""
+Usage: reflections_oracle.py XTALCALC (the built program, run as
+xtalcalc -c CELL --centering X --dmin D --tsv)."""
 import subprocess
 import sys
 
@@ -46,11 +47,16 @@ def representative(group, h):
     return min(members, key=lambda x: (sum(v < 0 for v in x), -x[0], -x[1], -x[2]))
 
 
+# The parameters that each system leaves free, as --cell takes them.
+free = {"1": (0,), "2": (0, 2), "3": (0, 1, 2), "4": (0, 2), "5": (0, 3), "6": (0, 1, 2, 4), "7": (0, 1, 2, 3, 4, 5)}
+
+
 def main():
-    driver = sys.argv[1]
+    program = sys.argv[1]
     failed = 0
     for why, system, centering, cell, D, symbol in crystals:
-        out = subprocess.run([driver, system, centering, repr(D)] + [repr(float(x)) for x in cell],
+        typed = " ".join([system] + [repr(float(cell[i])) for i in free[system]])
+        out = subprocess.run([program, "-c", typed, "--centering", centering, "--dmin", repr(D), "--tsv"],
                              check=True, capture_output=True, text=True).stdout
         ours = {}
         for line in out.splitlines():
