@@ -265,6 +265,9 @@ TEST(Refusals, WithTheirReasons) {
       {"D negative", cell('1', 4, 0, 0, 90, 90, 90), -1, "the least d is not a positive number"},
       {"D not a number", cell('1', 4, 0, 0, 90, 90, 90), std::nan(""), "the least d is not a positive number"},
       {"D infinite", cell('1', 4, 0, 0, 90, 90, 90), INFINITY, "the least d is not a positive number"},
+      {"D below the normal doubles", cell('1', 1e-307, 0, 0, 90, 90, 90), 2.2e-308, "the least d is below the normal"},
+      {"D the least normal double: its rounding below", cell('1', 1e-307, 0, 0, 90, 90, 90), 2.2250738585072014e-308,
+       "the least d is below the normal"},
       {"an edge zero", cell('3', 4, 0, 5, 90, 90, 90), 1, "the cell does not exist"},
       {"flat triclinic angles", cell('7', 4, 5, 6, 60, 70, 130), 1, "the cell does not exist"},
       {"rhombohedral alpha of 121", cell('5', 4, 0, 0, 121, 0, 0), 1, "the cell does not exist"},
@@ -279,6 +282,9 @@ TEST(Refusals, WithTheirReasons) {
     EXPECT_EQ(list.problem.substr(0, row.problem.size()), row.problem) << row.why;
     EXPECT_TRUE(list.rows.empty()) << row.why;
   }
+  // Just above the normal doubles, and far above them.
+  EXPECT_EQ(reflections::list(cell('1', 1e-307, 0, 0, 90, 90, 90), 'P', 2.3e-308).problem, "");
+  EXPECT_EQ(reflections::list(cell('1', 1e300, 0, 0, 90, 90, 90), 'P', 4e299).rows.size(), 6u);
   // Just within 16 bits: c / D = 32766, l up to 32766.
   const List needle = reflections::list(cell('3', 0.1, 0.1, 3276.6, 90, 90, 90), 'P', 0.1);
   ASSERT_EQ(needle.problem, "");

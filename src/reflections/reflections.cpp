@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <new>
 
 #include "lattice.hpp"
@@ -312,6 +313,11 @@ List list(const Cell& given, char centering, double D) {
   }
   if (!(D > 0) || !std::isfinite(D)) {
     out.problem = "the least d is not a positive number";
+    return out;
+  }
+  // Below the normal doubles a d keeps fewer digits than six at the last.
+  if (D * (1 - written_reach) < std::numeric_limits<double>::min()) {
+    out.problem = "the least d is below the normal doubles, 2.22507e-308, where a d loses its digits";
     return out;
   }
   if (!(c.a > 0 && c.b > 0 && c.c > 0) || !std::isfinite(c.a + c.b + c.c) ||
