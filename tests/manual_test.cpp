@@ -64,7 +64,7 @@ bool unescape(const std::string& roff, std::string& text, std::string& error) {
   } known[] = {{"\\-", "-"},   {"\\e", "\\"},  {"\\&", ""},    {"\\ ", " "},
                {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\(ha", "^"}, {"\\(ti", "~"},
                {"\\fB", ""},   {"\\fI", ""},   {"\\fR", ""},   {"\\fP", ""},
-               {"\\(oA", "\xC3\x85"}, {"\\(de", "\xC2\xB0"}};
+               {"\\(oA", "\xC3\x85"}, {"\\(de", "\xC2\xB0"}, {"\\(*h", "\xCE\xB8"}};
   text.clear();
   for (std::size_t i = 0; i < roff.size();) {
     if (roff[i] != '\\') {

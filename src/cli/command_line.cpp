@@ -8,6 +8,7 @@
 
 #include "cell.hpp"
 #include "dialogue.hpp"
+#include "list.hpp"
 #include "reader.hpp"
 #include "row.hpp"
 #include "table.hpp"
@@ -20,6 +21,7 @@ namespace {
 struct Options {
   bool help = false, version = false, tsv = false, in_radians = false;
   const char* cell = nullptr;
+  ListOptions list;  // --dmin, --centering, --wavelength
   int alone_at = 0;           // the place in argv of the first --help or --version
   std::vector<int> operands;  // their places in argv
 };
@@ -45,7 +47,8 @@ bool index_like(std::string_view w) {
 // option may be shortened to any prefix of its name.
 Options read_options(int argc, const char* const* argv, Outcome& outcome) {
   Options o;
-  static const char* const long_names[] = {"cell", "tsv", "radians", "help", "version"};
+  static const char* const long_names[] = {"cell", "tsv", "radians", "help", "version", "dmin", "centering",
+                                           "wavelength"};
   bool options_end = false;
   for (int i = 1; i < argc && outcome.status == 0; ++i) {
     const std::string arg = argv[i];
@@ -58,14 +61,22 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
       continue;
     }
     std::string name, value;
-    bool has_value = false;
+    bool has_value = false, ambiguous = false;
     if (arg[1] == '-') {
       const std::size_t equals = arg.find('=');
       const std::string typed = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
       has_value = equals != std::string::npos;
       if (has_value) value = arg.substr(equals + 1);
-      for (const char* n : long_names)
-        if (!typed.empty() && std::string_view(n).substr(0, typed.size()) == typed) name = n;
+      // The name typed whole, or the one name that it begins.
+      int begun = 0;
+      for (const char* n : long_names) {
+        if (typed == n) {
+          name = n, begun = 1;
+          break;
+        }
+        if (!typed.empty() && std::string_view(n).substr(0, typed.size()) == typed) name = n, ++begun;
+      }
+      ambiguous = begun > 1;
     } else if (arg == "-h") {
       name = "help";
     } else if (arg[1] == 'c') {
@@ -73,13 +84,30 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
       has_value = arg.size() > 2;
       value = arg.substr(2);
     }
+    const char** valued = name == "cell"         ? &o.cell
+                          : name == "dmin"       ? &o.list.dmin
+                          : name == "centering"  ? &o.list.centering
+                          : name == "wavelength" ? &o.list.wavelength
+                                                 : nullptr;
+    if (ambiguous) {
+      outcome.fail(2, "the option " + quoted(arg) + " may be more than one: give more of its name");
+      continue;
+    }
     if (name.empty()) {
       outcome.fail(2, "unknown option " + quoted(arg) +
-                          ": the options are --cell (-c), --tsv, --radians, --help (-h) and --version");
-    } else if (name == "cell") {
-      if (o.cell) outcome.fail(2, "the cell is given twice: give --cell once");
-      if (!has_value && i + 1 == argc) outcome.fail(2, "the option " + quoted(arg) + " needs a cell, as in -c 'cubic 4.05'");
-      o.cell = has_value ? argv[i] + (arg.size() - value.size()) : argv[++i];
+                          ": the options are --cell (-c), --tsv, --radians, --dmin, --centering, --wavelength, "
+                          "--help (-h) and --version");
+    } else if (valued) {
+      const bool is_cell = name == "cell";
+      const std::string example = is_cell ? "a cell, as in -c 'cubic 4.05'"
+                                  : name == "dmin" ? "a value, as in --dmin 1.2"
+                                  : name == "centering" ? "a value, as in --centering F"
+                                                        : "a value, as in --wavelength CuKa1";
+      if (*valued)
+        outcome.fail(2, is_cell ? "the cell is given twice: give --cell once"
+                                : "the option --" + name + " is given twice: give it once");
+      if (!has_value && i + 1 == argc) outcome.fail(2, "the option " + quoted(arg) + " needs " + example);
+      *valued = has_value ? argv[i] + (arg.size() - value.size()) : argv[++i];
     } else if (has_value) {
       outcome.fail(2, "the option --" + name + " takes no value: " + quoted(arg));
     } else {
@@ -219,6 +247,7 @@ bool skipped(std::string_view line, bool too_long) {
 const char* const help_head =
     "Usage: xtalcalc [--help | -h | --version]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv] [--radians] [QUESTION ...]\n"
+    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--wavelength L] [--tsv]\n"
     "\n"
     "Interplanar spacings and the angles between planes and between zone axes,\n"
     "for the seven crystal systems.\n"
@@ -256,6 +285,21 @@ const char* const help_tail =
     "\n"
     "  --tsv       the rows tab-separated, without headers\n"
     "  --radians   angles in radians rather than degrees\n"
+    "\n"
+    "With --dmin D or --wavelength L and no questions, xtalcalc lists the cell's\n"
+    "reflections with d of at least D Angstrom, one row for each set that the\n"
+    "Laue class of the system makes equivalent: h k l, d, the multiplicity and,\n"
+    "with a wavelength, 2theta in degrees (--radians: radians), sorted by d:\n"
+    "\n"
+    "  xtalcalc -c 'cubic 5.43088' --centering F --wavelength CuKa1\n"
+    "                            silicon's pattern with Cu Ka1, down to d = L/2\n"
+    "\n"
+    "  --dmin D          the least d, Angstrom (with a wavelength, L/2 at least)\n"
+    "  --centering X     leave out the reflections that the centering makes absent:\n"
+    "                    P, and cubic I F; tetragonal I; orthorhombic A B C I F;\n"
+    "                    hexagonal R (obverse); monoclinic A C I\n"
+    "  --wavelength L    Angstrom, or a line: CuKa1, CuKa2, CuKa, CuKb1, and the same\n"
+    "                    for Mo, Co, Fe, Cr and Ag\n"
     "\n"
     "Exit status: 0 when every question is answered; 1 when some have no answer\n"
     "or the cell is impossible; 2 when some could not be read, the command line\n"
@@ -296,6 +340,18 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
   if (cell.grave) {
     err << "xtalcalc: " << cell.problem << '\n';
     return cell.grave;
+  }
+  if (o.list.asked()) {
+    if (!o.operands.empty()) {
+      err << "xtalcalc: argument " << o.operands.front() << ", " << quoted(argv[o.operands.front()])
+          << ": a list of reflections takes no questions\n";
+      return 2;
+    }
+    return run_list(o.list, cell.cell, o.tsv, o.in_radians, out, err);
+  }
+  if (o.list.centering) {
+    err << "xtalcalc: --centering is for a list of reflections: give --dmin or --wavelength with it\n";
+    return 2;
   }
   const std::vector<Operand> operands = read_operands(o, argv, cell.cell, outcome);
   if (outcome.status != 0) {

@@ -70,11 +70,12 @@ Sum triclinic_r(double a, double b, double c, double ca, double cb, double cg, d
 // terms cancelling only near 120 degrees. NaN where it does not hold either.
 // ca is cos alpha and t2 tan²(alpha/2). For h = k = l, S - P = 0 and the
 // cot² term is none, even where tan² underflows.
-double rhombohedral_q(double a, double ca, double t2, double S, double P) {
+Bounded rhombohedral_q(double a, double ca, double t2, double S, double P) {
   const double across = S == P ? 0 : (S - P) / t2;
   const double num = across + P, den = 1 + 2.0 * ca;
   const double q = num / den / (a * a);
-  return holds(rounding(num, across + std::fabs(P)) + rounding(den, 1 + 2.0 * std::fabs(ca))) ? q : nan;
+  const double error = rounding(num, across + std::fabs(P)) + rounding(den, 1 + 2.0 * std::fabs(ca));
+  return {holds(error) ? q : nan, error + 4 * eps};
 }
 
 // The triclinic angle between planes, cos phi = N / (sqrt(Q1)·sqrt(Q2)), all
@@ -142,30 +143,29 @@ bool cell_exists(double alpha, double beta, double gamma, char system) {
 
 namespace {
 
-// Each calculation in the system's own form.
-double system_spacing(double a, double b, double c, double alpha, double beta, double gamma,
-                      i16 h, i16 k, i16 l, char system) {
-  double d = nan;
+// Each calculation in the system's own form. The spacing's branches bound
+// the relative error of 1/d² as they form it: a few roundings of terms that
+// cannot cancel where the formula has no negative term, and where it has,
+// the rounding of the sum against its terms.
+Spacing system_spacing(double a, double b, double c, double alpha, double beta, double gamma,
+                       i16 h, i16 k, i16 l, char system) {
+  Spacing d{nan, nan};
   if (!edges_comparable(a, b, c, system)) return d;
   const int e = scale_edges(a, b, c, system);
-  double q;  // 1/d², in 1/Angstrom² of the scaled edges
+  Bounded q{nan, nan};  // 1/d², in 1/Angstrom² of the scaled edges
   switch (system) {
     case '1':  // cubic
-      d = std::sqrt(std::pow(a, 2.0) / double(i64{h} * h + i64{k} * k + i64{l} * l));
+      q = {double(i64{h} * h + i64{k} * k + i64{l} * l) / std::pow(a, 2.0), 4 * eps};
+      d.d = std::sqrt(std::pow(a, 2.0) / double(i64{h} * h + i64{k} * k + i64{l} * l));
       break;
     case '2':  // tetragonal
-      q = double(i64{h} * h + i64{k} * k) / (a * a) + double(i64{l} * l) / (c * c);
-      d = std::sqrt(1 / q);
+      q = {double(i64{h} * h + i64{k} * k) / (a * a) + double(i64{l} * l) / (c * c), 8 * eps};
       break;
     case '3':  // orthorhombic
-      q = double(i64{h} * h) / (a * a) + double(i64{k} * k) / (b * b)
-          + double(i64{l} * l) / (c * c);
-      d = std::sqrt(1 / q);
+      q = {double(i64{h} * h) / (a * a) + double(i64{k} * k) / (b * b) + double(i64{l} * l) / (c * c), 8 * eps};
       break;
     case '4':  // hexagonal, 120 degrees between a and b built in
-      q = double(4 * (i64{h} * h + i64{h} * k + i64{k} * k)) / (3 * a * a)
-          + double(i64{l} * l) / (c * c);
-      d = std::sqrt(1 / q);
+      q = {double(4 * (i64{h} * h + i64{h} * k + i64{k} * k)) / (3 * a * a) + double(i64{l} * l) / (c * c), 8 * eps};
       break;
     case '5': {  // rhombohedral, in the half-angle form
       if (!cell_exists(alpha, beta, gamma, system)) break;
@@ -173,11 +173,9 @@ double system_spacing(double a, double b, double c, double alpha, double beta, d
       const double P = double(i64{h} * k + i64{k} * l + i64{l} * h);
       const double ca = std::cos(alpha), t2 = std::pow(std::tan(0.5 * alpha), 2.0);
       const double num = (ca + 1) * (S - (1 - t2) * P), den = (ca + 1) - 2.0 * std::pow(ca, 2.0);
-      q = num / den * (1 / (a * a));
-      if (!holds(rounding(num, (ca + 1) * (S + (1 + t2) * std::fabs(P)))
-                 + rounding(den, (ca + 1) + 2.0 * std::pow(ca, 2.0))))
-        q = rhombohedral_q(a, ca, t2, S, P);
-      d = std::sqrt(1 / q);
+      const double error = rounding(num, (ca + 1) * (S + (1 + t2) * std::fabs(P)))
+                           + rounding(den, (ca + 1) + 2.0 * std::pow(ca, 2.0));
+      q = holds(error) ? Bounded{num / den * (1 / (a * a)), error + 4 * eps} : rhombohedral_q(a, ca, t2, S, P);
       break;
     }
     case '6': {  // monoclinic, b unique
@@ -185,26 +183,31 @@ double system_spacing(double a, double b, double c, double alpha, double beta, d
       if (s < monoclinic_oblique) {
         const HalfAngle f = half_angle(beta);
         const Vector g = reciprocal(f, a, b, c, h, k, l);
-        q = f.holds() ? dot(g, g) : nan;
+        q = f.holds() ? Bounded{dot(g, g), 6 * eps / std::fmin(f.sh, f.ch)} : Bounded{nan, nan};
       } else {
-        q = double(i64{h} * h) / (a * a * s) + double(i64{k} * k) / (b * b)
-            + double(i64{l} * l) / (c * c * s)
-            - double(2 * i64{h} * l) * std::cos(beta) / (s * a * c);
+        const double squares = double(i64{h} * h) / (a * a * s) + double(i64{k} * k) / (b * b)
+                               + double(i64{l} * l) / (c * c * s);
+        const double cross = double(2 * i64{h} * l) * std::cos(beta) / (s * a * c);
+        q.value = squares - cross;
+        q.error = rounding(q.value, squares + std::fabs(cross));
       }
-      d = std::sqrt(1 / q);
       break;
     }
     case '7': {  // triclinic: 1/d² = T / V²
       if (!cell_exists(alpha, beta, gamma, system)) break;
       const AngleTerms t = angle_terms(alpha, beta, gamma);
       const Sum T = triclinic_T(t, a, b, c, alpha, beta, gamma, h, k, l);
-      const double V2 = unit_volume2(alpha, beta, gamma, t.ca, t.cb, t.cg).value * (a * a * b * b * c * c);
-      q = holds(rounding(T.value, T.size)) ? (1 / V2) * T.value : nan;
-      d = std::sqrt(1 / q);
+      const Bounded V2 = unit_volume2(alpha, beta, gamma, t.ca, t.cb, t.cg);
+      const double error = rounding(T.value, T.size);
+      q = holds(error) ? Bounded{(1 / (V2.value * (a * a * b * b * c * c))) * T.value, error + V2.error + 8 * eps}
+                       : Bounded{nan, nan};
       break;
     }
   }
-  return e == 0 ? d : std::ldexp(d, e);
+  if (system != '1') d.d = std::sqrt(1 / q.value);
+  d.error = std::isnan(d.d) ? nan : 0.5 * q.error + 2 * eps;
+  if (e != 0) d.d = std::ldexp(d.d, e);
+  return d;
 }
 
 // cos phi = N / sqrt(Q1·Q2): N the scalar product of the two reciprocal-lattice
@@ -432,11 +435,16 @@ bool as_triclinic(double& b, double& c, double& alpha, double& beta, double& gam
 
 }  // namespace
 
+Spacing bounded_spacing(double a, double b, double c, double alpha, double beta, double gamma,
+                        i16 h, i16 k, i16 l, char system) {
+  const Spacing d = system_spacing(a, b, c, alpha, beta, gamma, h, k, l, system);
+  if (!std::isnan(d.d) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return d;
+  return system_spacing(a, b, c, alpha, beta, gamma, h, k, l, '7');
+}
+
 double spacing(double a, double b, double c, double alpha, double beta, double gamma,
                i16 h, i16 k, i16 l, char system) {
-  const double d = system_spacing(a, b, c, alpha, beta, gamma, h, k, l, system);
-  if (!std::isnan(d) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return d;
-  return system_spacing(a, b, c, alpha, beta, gamma, h, k, l, '7');
+  return bounded_spacing(a, b, c, alpha, beta, gamma, h, k, l, system).d;
 }
 
 double planar_angle(double a, double b, double c, double alpha, double beta, double gamma,

@@ -57,6 +57,14 @@ bool edges_comparable(double a, double b, double c, char system);
 double spacing(double a, double b, double c, double alpha, double beta, double gamma,
                std::int16_t h, std::int16_t k, std::int16_t l, char system);
 
+// The same with a bound on its relative error, for what is computed from d
+// (2θ): at most 1e-8, and NaN where d is NaN.
+struct Spacing {
+  double d, error;
+};
+Spacing bounded_spacing(double a, double b, double c, double alpha, double beta, double gamma,
+                        std::int16_t h, std::int16_t k, std::int16_t l, char system);
+
 // Angle phi between the normals of the planes (h1 k1 l1) and (h2 k2 l2), in
 // radians from 0 to pi; 999 for the rhombohedral system, which has no formula.
 // Parallel triples give exactly 0, and opposite ones exactly pi.

@@ -1,0 +1,89 @@
+#include "list.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "listing.hpp"
+#include "reader.hpp"
+#include "reflections.hpp"
+#include "two_theta.hpp"
+
+namespace xtalcalc::cli {
+
+namespace {
+
+// A positive finite number typed whole, or NaN.
+double positive(const char* typed) {
+  char* end = nullptr;
+  errno = 0;
+  const double x = std::strtod(typed, &end);
+  return *typed != '\0' && end && *end == '\0' && std::isfinite(x) && x > 0 ? x : std::nan("");
+}
+
+// The centerings that each system takes, for the diagnostic.
+std::string fitting(char system) {
+  std::string letters;
+  for (char x : std::string("PABCIFR"))
+    if (reflections::centering_fits(system, x)) letters += letters.empty() ? std::string(1, x) : std::string(", ") + x;
+  return letters;
+}
+
+}  // namespace
+
+int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, std::ostream& out, std::ostream& err) {
+  const auto usage = [&](const std::string& problem) {
+    err << "xtalcalc: " << problem << '\n';
+    return 2;
+  };
+  double lambda = std::nan("");
+  if (o.wavelength) {
+    lambda = reflections::line_wavelength(o.wavelength);
+    if (std::isnan(lambda)) lambda = positive(o.wavelength);
+    if (std::isnan(lambda))
+      return usage("the wavelength " + quoted(o.wavelength) +
+                   " is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, CuKa, CuKb1 "
+                   "(Cu, Mo, Co, Fe, Cr, Ag)");
+  }
+  double D = std::isnan(lambda) ? std::nan("") : lambda / 2;
+  if (o.dmin) {
+    D = positive(o.dmin);
+    if (std::isnan(D)) return usage("the least d " + quoted(o.dmin) + " is not a positive number of Angstrom");
+    // What lies below λ/2 is out of reach.
+    if (!std::isnan(lambda)) D = std::max(D, lambda / 2);
+  }
+  char centering = 'P';
+  if (o.centering) {
+    const std::string typed = o.centering;
+    centering = typed.size() == 1 ? char(std::toupper(static_cast<unsigned char>(typed[0]))) : '?';
+    if (!reflections::centering_fits(cell.system->code, centering))
+      return usage("the centering " + quoted(typed) + " does not fit " + (cell.system->name[0] == 'o' ? "an " : "a ") +
+                   cell.system->name + " cell, which takes " + fitting(cell.system->code));
+  }
+
+  reflections::List list = reflections::list({cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
+                                              cell.system->code},
+                                             centering, D);
+  if (!list.problem.empty()) {
+    err << "xtalcalc: " << list.problem << '\n';
+    return list.too_thin ? 1 : 2;
+  }
+  if (!std::isnan(lambda)) reflections::drop_unreachable(list, lambda);
+  const reflections::Written written = reflections::write(out, list, lambda, tsv, in_radians);
+  if (!written.problem.empty()) {
+    err << "xtalcalc: " << written.problem << '\n';
+    return 2;
+  }
+  if (written.without_two_theta > 0) {
+    err << "xtalcalc: 2theta is nan in " << written.without_two_theta << " row"
+        << (written.without_two_theta > 1 ? "s" : "")
+        << ": so near 180 degrees, or for a d of so few digits, it has no six digits\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace xtalcalc::cli

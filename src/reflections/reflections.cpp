@@ -1,0 +1,381 @@
+#include "reflections.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <new>
+
+#include "lattice.hpp"
+#include "number.hpp"
+#include "precision.hpp"
+
+namespace reflections {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;  // the double nearest pi
+
+struct Index {
+  int h, k, l;
+};
+inline bool operator==(Index x, Index y) { return x.h == y.h && x.k == y.k && x.l == y.l; }
+
+// An operation of a Laue class on the indices: row i gives index i of the
+// image from h, k and l.
+struct Op {
+  int m[3][3];
+  Index of(Index x) const {
+    return {m[0][0] * x.h + m[0][1] * x.k + m[0][2] * x.l, m[1][0] * x.h + m[1][1] * x.k + m[1][2] * x.l,
+            m[2][0] * x.h + m[2][1] * x.k + m[2][2] * x.l};
+  }
+};
+Op times(const Op& p, const Op& q) {  // p after q
+  Op r{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int n = 0; n < 3; ++n) r.m[i][j] += p.m[i][n] * q.m[n][j];
+  return r;
+}
+bool same(const Op& p, const Op& q) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (p.m[i][j] != q.m[i][j]) return false;
+  return true;
+}
+
+// A Laue class: its operations, and the signs and order that its
+// representatives are known to have, which bound the loops.
+struct Laue {
+  std::vector<Op> ops;
+  bool h_nonneg, k_nonneg, l_nonneg;  // the index is >= 0
+  bool k_le_h, l_le_k;                // k <= h, l <= k
+};
+
+// The group that the generators make, by closure.
+std::vector<Op> closure(std::initializer_list<Op> generators) {
+  std::vector<Op> ops{Op{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}};
+  for (std::size_t i = 0; i < ops.size(); ++i)
+    for (const Op& g : generators) {
+      const Op p = times(g, ops[i]);
+      if (std::none_of(ops.begin(), ops.end(), [&](const Op& q) { return same(p, q); })) ops.push_back(p);
+    }
+  return ops;
+}
+
+// The generators as they act on (h k l), from the point groups' matrices on
+// the reciprocal axes (International Tables A, table 10.1.2.2).
+constexpr Op inversion{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+constexpr Op two_b{{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}};           // (-h k -l)
+constexpr Op two_c{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}};           // (-h -k l)
+constexpr Op four_c{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};           // (-k h l)
+constexpr Op three_111{{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}};         // (k l h)
+constexpr Op swap_hk{{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}};           // (k h l)
+constexpr Op six_c{{{1, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};            // (h+k -h l)
+constexpr Op three_c{{{0, 1, 0}, {-1, -1, 0}, {0, 0, 1}}};         // (k -h-k l)
+constexpr Op swap_hk_l{{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}};        // (k h -l)
+constexpr Op two_110_rh{{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}};     // (-k -h -l)
+
+const Laue& laue_class(char system, char centering) {
+  static const Laue m3m{closure({inversion, four_c, three_111, swap_hk}), true, true, true, true, true};
+  static const Laue four_mmm{closure({inversion, four_c, swap_hk}), true, true, true, true, false};
+  static const Laue mmm{closure({inversion, two_b, two_c}), true, true, true, false, false};
+  static const Laue six_mmm{closure({inversion, six_c, swap_hk}), true, true, true, true, false};
+  static const Laue three_m_hexagonal{closure({inversion, three_c, swap_hk_l}), false, false, false, false, false};
+  static const Laue three_m_rhombohedral{closure({inversion, three_111, two_110_rh}), false, false, false, true, true};
+  static const Laue two_m{closure({inversion, two_b}), true, true, false, false, false};
+  static const Laue one_bar{closure({inversion}), false, false, false, false, false};
+  switch (system) {
+    case '1': return m3m;
+    case '2': return four_mmm;
+    case '3': return mmm;
+    case '4': return centering == 'R' ? three_m_hexagonal : six_mmm;
+    case '5': return three_m_rhombohedral;
+    case '6': return two_m;
+    default: return one_bar;
+  }
+}
+
+// The order of the representatives: the fewest negative indices, then the
+// largest h, k and l.
+bool before(Index x, Index y) {
+  const int nx = int(x.h < 0) + int(x.k < 0) + int(x.l < 0), ny = int(y.h < 0) + int(y.k < 0) + int(y.l < 0);
+  if (nx != ny) return nx < ny;
+  if (x.h != y.h) return x.h > y.h;
+  if (x.k != y.k) return x.k > y.k;
+  return x.l > y.l;
+}
+
+// The size of the set of x when x is its representative, else 0.
+int multiplicity(const Laue& laue, Index x) {
+  int fixed = 0;
+  for (const Op& op : laue.ops) {
+    const Index y = op.of(x);
+    if (y == x)
+      ++fixed;
+    else if (before(y, x))
+      return 0;
+  }
+  return int(laue.ops.size()) / fixed;
+}
+
+// The lattice points of the centering in a primitive cell's volume.
+int centering_points(char centering) {
+  switch (centering) {
+    case 'P': return 1;
+    case 'F': return 4;
+    case 'R': return 3;
+    default: return 2;
+  }
+}
+
+// The cell with every parameter that its system implies.
+Cell full(const Cell& c) {
+  const double right = pi / 2, hexagonal = 2 * pi / 3;
+  switch (c.system) {
+    case '1': return {c.a, c.a, c.a, right, right, right, c.system};
+    case '2': return {c.a, c.a, c.c, right, right, right, c.system};
+    case '3': return {c.a, c.b, c.c, right, right, right, c.system};
+    case '4': return {c.a, c.a, c.c, right, right, hexagonal, c.system};
+    case '5': return {c.a, c.a, c.a, c.alpha, c.alpha, c.alpha, c.system};
+    case '6': return {c.a, c.b, c.c, right, c.beta, right, c.system};
+    default: return c;
+  }
+}
+
+// The reflections to D, 1/d² <= 1/D², as the squared length of the
+// reciprocal-lattice vector g = h a* + k b* + l c* in the frame with a along
+// x and b in the xy-plane, where a* has x = 1/a, b* has x = 0 and c* lies
+// along z: |g|² = x² + y² + z², x = h F11, y = h F12 + k F22,
+// z = h F13 + k F23 + l F33 (F the fractionalization matrix, edges in units
+// of D). It bounds the loops only: each reflection found is decided by its d
+// from the lattice library.
+//
+// Each coordinate is taken where its terms cancel no more than the cell
+// makes them: F13 and F23 from the differences of cosines, and the volume
+// from the half-margins of the angles, so that a coordinate within 1 is off
+// by some ulps over sqrt(V²) at most, V² the squared volume of the cell with
+// unit edges. A cell exists only with margins above 1e-12 radians, V² above
+// some 1e-12: the error stays below 1e-9 of the reach, far within the 1e-5
+// by which the loops reach beyond D (the counting test holds a monoclinic
+// beta of 1e-4 degrees and a triclinic cell a thousandth of a degree from flat).
+struct Frame {
+  double F11, F12, F13, F22, F23, F33;
+  double volume;  // of the cell, in units of D³
+};
+
+Frame frame(const Cell& c, double D) {
+  using namespace lattice::detail;
+  const double a = c.a / D, b = c.b / D, cc = c.c / D;
+  const AngleTerms t = angle_terms(c.alpha, c.beta, c.gamma);
+  const double sg = std::sin(c.gamma), v = std::sqrt(unit_volume2(c.alpha, c.beta, c.gamma, t.ca, t.cb, t.cg).value);
+  return {1 / a, -t.cg / (a * sg), t.db / (a * sg * v), 1 / (b * sg), t.da / (b * sg * v), sg / (cc * v),
+          a * b * cc * v};
+}
+
+// The integers x with |p x + q| <= r, within [lo, hi].
+struct Range {
+  int lo, hi;
+};
+Range within(double p, double q, double r, int lo, int hi) {
+  const double from = std::ceil((-q - r) / p), to = std::floor((-q + r) / p);
+  return {std::max(lo, int(std::max(from, -1e9))), std::min(hi, int(std::min(to, 1e9)))};
+}
+
+// The decimal that write_number gives for d, read back as a double where a
+// single rounded operation reads it (a power of ten within 10^22); d itself
+// elsewhere.
+double as_written(double d) {
+  char text[xtalcalc::number_room];
+  const char* const end = xtalcalc::write_number(text, d);
+  long long digits = 0;
+  int exponent = 0, sign = 1;
+  const char* p = text;
+  bool point = false;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p == '.') {
+      point = true;
+    } else if (*p >= '0' && *p <= '9') {
+      digits = 10 * digits + (*p - '0');
+      if (point) --exponent;
+    }
+  }
+  if (p != end) {  // e+NN or e-NN
+    ++p;
+    if (*p == '-') sign = -1;
+    int e = 0;
+    for (++p; p != end; ++p) e = 10 * e + (*p - '0');
+    exponent += sign * e;
+  }
+  if (exponent < -22 || exponent > 22) return d;
+  double power = 1;
+  for (int i = 0; i < std::abs(exponent); ++i) power *= 10;
+  return exponent < 0 ? double(digits) / power : double(digits) * power;
+}
+
+// Whether d is at least D, or is written as a value that is: rounding to six
+// digits moves d by at most 5e-6 of itself.
+constexpr double written_reach = 1e-5;
+bool reaches(double d, double D) {
+  if (d >= D) return true;
+  return d >= D * (1 - written_reach) && as_written(d) >= D;
+}
+
+// The bound e as 2^-n, n the largest for which 2^-n >= e: rounded up, to a
+// factor of 2 at most.
+std::uint8_t error_bits(double e) {
+  int n = 0;
+  std::frexp(e, &n);  // e = f·2^n, 1/2 <= f < 1, so e < 2^n
+  return std::uint8_t(std::min(63, std::max(0, -n)));
+}
+
+// The order of the list: by d, largest first, then by h, k and l, largest first.
+bool precedes(const Reflection& x, const Reflection& y) {
+  if (x.d != y.d) return x.d > y.d;
+  if (x.h != y.h) return x.h > y.h;
+  if (x.k != y.k) return x.k > y.k;
+  return x.l > y.l;
+}
+
+// The bits of d, complemented: positive doubles order as their bits do, so
+// the keys rise as d falls.
+std::uint64_t key(const Reflection& r) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &r.d, sizeof bits);
+  return ~bits;
+}
+
+// Sorts the rows in that order, in place: a radix sort on the keys eight
+// bits at a time from `shift` down (American flag sort), which costs a
+// fraction of comparisons' mispredicted branches, and std::sort for short
+// runs and for rows of equal d.
+void sort(Reflection* first, Reflection* last, int shift) {
+  const std::size_t n = std::size_t(last - first);
+  if (n <= 64 || shift < 0) {
+    std::sort(first, last, precedes);
+    return;
+  }
+  std::size_t count[256] = {}, start[257], next[256];
+  for (const Reflection* r = first; r != last; ++r) ++count[(key(*r) >> shift) & 255];
+  start[0] = 0;
+  for (int b = 0; b < 256; ++b) start[b + 1] = start[b] + count[b], next[b] = start[b];
+  for (int b = 0; b < 256; ++b)
+    while (next[b] < start[b + 1]) {
+      Reflection& r = first[next[b]];
+      const int digit = int((key(r) >> shift) & 255);
+      if (digit == b)
+        ++next[b];
+      else
+        std::swap(r, first[next[digit]++]);
+    }
+  for (int b = 0; b < 256; ++b)
+    if (count[b] > 1) sort(first + start[b], first + start[b + 1], shift - 8);
+}
+
+}  // namespace
+
+bool centering_fits(char system, char centering) {
+  const char* fits = "";
+  switch (system) {
+    case '1': fits = "PIF"; break;
+    case '2': fits = "PI"; break;
+    case '3': fits = "PABCIF"; break;
+    case '4': fits = "PR"; break;
+    case '5': fits = "P"; break;
+    case '6': fits = "PACI"; break;
+    case '7': fits = "P"; break;
+  }
+  for (; *fits; ++fits)
+    if (*fits == centering) return true;
+  return false;
+}
+
+bool absent(char centering, int h, int k, int l) {
+  switch (centering) {
+    case 'A': return (k + l) % 2 != 0;
+    case 'B': return (h + l) % 2 != 0;
+    case 'C': return (h + k) % 2 != 0;
+    case 'I': return (h + k + l) % 2 != 0;
+    case 'F': return (h + k) % 2 != 0 || (k + l) % 2 != 0;
+    case 'R': return (-h + k + l) % 3 != 0;
+  }
+  return false;
+}
+
+List list(const Cell& given, char centering, double D) {
+  List out;
+  const Cell c = full(given);
+  if (!centering_fits(c.system, centering)) {
+    out.problem = "the centering does not fit the crystal system";
+    return out;
+  }
+  if (!(D > 0) || !std::isfinite(D)) {
+    out.problem = "the least d is not a positive number";
+    return out;
+  }
+  // Below the normal doubles a d keeps fewer digits than six at the last.
+  if (D * (1 - written_reach) < std::numeric_limits<double>::min()) {
+    out.problem = "the least d is below the normal doubles, 2.22507e-308, where a d loses its digits";
+    return out;
+  }
+  if (!(c.a > 0 && c.b > 0 && c.c > 0) || !std::isfinite(c.a + c.b + c.c) ||
+      !lattice::edges_comparable(c.a, c.b, c.c, c.system) || !lattice::cell_exists(c.alpha, c.beta, c.gamma, c.system)) {
+    out.problem = "the cell does not exist";
+    return out;
+  }
+  // The least d that may be listed, and the ellipsoid of the loops with it:
+  // |h| <= a/D, |k| <= b/D and |l| <= c/D bound it.
+  const double reach = D * (1 - written_reach), longest = std::max({c.a, c.b, c.c});
+  if (longest / reach > max_index) {
+    out.problem = "the least d needs indices beyond 32767: take it at least " +
+                  xtalcalc::text(longest / max_index / (1 - written_reach) * (1 + written_reach));
+    return out;
+  }
+  const Frame f = frame(c, reach);
+  const Laue& laue = laue_class(c.system, centering);
+  // The reciprocal lattice points in the sphere, over those of one set.
+  const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / centering_points(centering);
+  if (!(estimate < 1e9)) {
+    out.problem = "the list would hold some " + xtalcalc::text(estimate) + " reflections, more than 1e9";
+    return out;
+  }
+  try {
+    out.rows.reserve(std::size_t(estimate * 1.05) + 1000);
+  } catch (const std::bad_alloc&) {
+    out.problem = "there is not the memory for some " + xtalcalc::text(estimate) + " reflections";
+    return out;
+  }
+
+  const int h_max = std::min(max_index, int(std::floor(c.a / reach)));
+  for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max; ++h) {
+    const double x = h * f.F11, ry = std::sqrt(std::fmax(0, 1 - x * x));
+    const Range ks = within(f.F22, h * f.F12, ry, laue.k_nonneg ? 0 : -max_index, laue.k_le_h ? h : max_index);
+    for (int k = ks.lo; k <= ks.hi; ++k) {
+      const double y = h * f.F12 + k * f.F22, rz = std::sqrt(std::fmax(0, 1 - x * x - y * y));
+      const Range ls = within(f.F33, h * f.F13 + k * f.F23, rz, laue.l_nonneg ? 0 : -max_index,
+                              laue.l_le_k ? k : max_index);
+      for (int l = ls.lo; l <= ls.hi; ++l) {
+        if ((h == 0 && k == 0 && l == 0) || absent(centering, h, k, l)) continue;
+        const int m = multiplicity(laue, {h, k, l});
+        if (m == 0) continue;
+        const lattice::Spacing s = lattice::bounded_spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, std::int16_t(h),
+                                                            std::int16_t(k), std::int16_t(l), c.system);
+        const double d = s.d;
+        if (std::isnan(d)) {
+          out.rows.clear();
+          out.problem = "the cell is too thin for six digits of d";
+          out.too_thin = true;
+          return out;
+        }
+        if (reaches(d, D))
+          out.rows.push_back({std::int16_t(h), std::int16_t(k), std::int16_t(l), std::uint8_t(m), error_bits(s.error), d});
+      }
+    }
+  }
+  sort(out.rows.data(), out.rows.data() + out.rows.size(), 56);
+  return out;
+}
+
+}  // namespace reflections

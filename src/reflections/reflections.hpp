@@ -1,0 +1,80 @@
+// A cell's reflections to a resolution: every (h k l) with d >= D, one row
+// for each set of reflections that the Laue class of the lattice makes
+// equivalent, with the size of the set, sorted by d, largest first.
+//
+// The Laue class is the holohedry of the system: m-3m, 4/mmm, mmm, 6/mmm,
+// -3m on rhombohedral axes, 2/m with b unique and -1; a hexagonal cell with R
+// centering is a rhombohedral lattice on hexagonal axes, of class -3m there
+// (as cctbx's R -3 m :H). Every class holds the inversion, so (h k l) and
+// (-h -k -l) are one set. The centering leaves out the reflections it makes
+// absent; what the lattice lists knows nothing of glides and screws (silicon's
+// F lists 200 and 222).
+//
+// The representative of a set is the member with the fewest negative indices
+// and, among those, the largest h, then k, then l: (1 1 0) of a hexagonal
+// cell, not (2 -1 0); (1 0 -1), not (-1 0 1), of a monoclinic one. Rows of
+// equal d (as computed, to the last bit) come in the order of their
+// representatives, largest h first, then k, then l. A reflection is listed
+// when its d is at least D, and also when its d as written, six digits, is:
+// a d written in one list, given as D, lists its row again, and a d that
+// falls short of D by less than its rounding is decided by what is written.
+#ifndef XTALCALC_REFLECTIONS_HPP_
+#define XTALCALC_REFLECTIONS_HPP_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace reflections {
+
+// The cell as the lattice functions take it: edges in Angstrom, angles in
+// radians, the system its menu character '1' (cubic) to '7' (triclinic).
+// Each system reads only the parameters it leaves free.
+struct Cell {
+  double a, b, c, alpha, beta, gamma;
+  char system;
+};
+
+// 16 bytes a row: the list of 350,000 reflections takes some 6 MB.
+struct Reflection {
+  std::int16_t h, k, l;
+  std::uint8_t multiplicity;  // at most 48, in m-3m
+  std::uint8_t error;         // a bound on the relative error of d: 2^-error
+  double d;                   // Angstrom
+};
+
+// The bound on the relative error of d that a row holds.
+inline double d_error(const Reflection& r) { return 1.0 / double(1ull << (r.error > 63 ? 63 : r.error)); }
+
+// The rows, or an empty list and why there is none; `too_thin` where the
+// cell is too thin for six digits of some d within D, the problem then of the
+// cell rather than of what was asked.
+struct List {
+  std::vector<Reflection> rows;
+  std::string problem;
+  bool too_thin = false;
+};
+
+// Whether the centering ('P', 'A', 'B', 'C', 'I', 'F', 'R') fits the system:
+// cubic P I F; tetragonal P I; orthorhombic P A B C I F; hexagonal P R;
+// rhombohedral P; monoclinic (b unique) P A C I; triclinic P.
+bool centering_fits(char system, char centering);
+
+// Whether the centering makes (h k l) absent: A k + l odd, B h + l odd,
+// C h + k odd, I h + k + l odd, F mixed parity, R (obverse, hexagonal axes)
+// -h + k + l not a multiple of 3.
+bool absent(char centering, int h, int k, int l);
+
+// The largest index that a list may hold: indices stay within 16 bits, and
+// a D below max(a, b, c)/32767 is refused.
+constexpr int max_index = 32767;
+
+// The reflections of the cell with d >= D (Angstrom). No rows, and a problem
+// that says why, for a centering that does not fit the system, a D that is
+// not a positive number or would need indices beyond 16 bits, a cell that
+// does not exist, and a cell too thin for six digits of d within D.
+List list(const Cell& cell, char centering, double D);
+
+}  // namespace reflections
+
+#endif

@@ -1,0 +1,136 @@
+// Whole runs of the list of reflections on the command line: --dmin,
+// --centering and --wavelength, the rows, the diagnostics and the exit
+// status, compared byte for byte. The numbers are closed forms: in the cubic
+// cell a = 4, d = 4/sqrt(h² + k² + l²) and 2θ = 2 asin(λ sqrt(h² + k² + l²)/8),
+// 22.2056 degrees for (1 0 0) with Cu Kα1 (as mpmath gives it).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+using namespace test;
+
+struct Case {
+  const char* why;
+  std::vector<std::string> args;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+void check(const Case& t) {
+  const Outcome run = run_xtalcalc("", t.args);
+  EXPECT_EQ(run.out, t.out) << t.why;
+  EXPECT_EQ(run.err, t.err) << t.why;
+  EXPECT_EQ(run.status, t.status) << t.why;
+}
+
+const std::string header = "      h      k      l          d/\xC3\x85  multiplicity";
+const std::string two_theta = "         2\xCE\xB8/\xC2\xB0";
+
+TEST(ReflectionList, Rows) {
+  const Case cases[] = {
+      {"the boundary: a = 4 to 2 lists (2 0 0), I leaves out (1 0 0) and (1 1 1), options with =",
+       {"-c", "cubic 4", "--dmin=2", "--centering=i", "--tsv"},
+       "1\t1\t0\t2.82843\t12\n2\t0\t0\t2\t6\n", "", 0},
+      {"a wavelength and a least d below its reach: the list stops at λ/2 = 1.75",
+       {"-c", "cubic 4", "--dmin", "1.5", "--wavelength", "3.5"},
+       header + two_theta + "\n"
+       "      1      0      0            4             6       51.889\n"
+       "      1      1      0      2.82843            12      76.4452\n"
+       "      1      1      1       2.3094             8      98.5364\n"
+       "      2      0      0            2             6       122.09\n"
+       "      2      1      0      1.78885            24      156.073\n", "", 0},
+      {"a line's name in any case, D its half: rows to 0.77028", {"-c", "cubic 4", "--wavelength", "cUkA1", "--tsv"},
+       "1\t0\t0\t4\t6\t22.2056\n1\t1\t0\t2.82843\t12\t31.6065\n1\t1\t1\t2.3094\t8\t38.9677\n2\t0\t0\t2\t6\t45.3049\n"
+       "2\t1\t0\t1.78885\t24\t51.0112\n2\t1\t1\t1.63299\t24\t56.2892\n2\t2\t0\t1.41421\t12\t66.0043\n"
+       "3\t0\t0\t1.33333\t6\t70.5793\n2\t2\t1\t1.33333\t24\t70.5793\n3\t1\t0\t1.26491\t24\t75.0287\n"
+       "3\t1\t1\t1.20605\t24\t79.3873\n2\t2\t2\t1.1547\t8\t83.6845\n3\t2\t0\t1.1094\t24\t87.9463\n"
+       "3\t2\t1\t1.06904\t48\t92.1967\n4\t0\t0\t1\t6\t100.758\n4\t1\t0\t0.970143\t24\t105.119\n"
+       "3\t2\t2\t0.970143\t24\t105.119\n4\t1\t1\t0.942809\t24\t109.572\n3\t3\t0\t0.942809\t12\t109.572\n"
+       "3\t3\t1\t0.917663\t24\t114.152\n4\t2\t0\t0.894427\t24\t118.903\n4\t2\t1\t0.872872\t48\t123.883\n"
+       "3\t3\t2\t0.852803\t24\t129.173\n4\t2\t2\t0.816497\t24\t141.26\n5\t0\t0\t0.8\t6\t148.667\n"
+       "4\t3\t0\t0.8\t24\t148.667\n5\t1\t0\t0.784465\t24\t158.175\n4\t3\t1\t0.784465\t48\t158.175\n", "", 0},
+      {"2θ in radians: pi/3 for (1 0 0) and pi/2 for (1 1 0) at λ = 4",
+       {"-c", "cubic 4", "--dmin", "2.8", "--wavelength", "4", "--radians"},
+       header + "       2\xCE\xB8/rad\n"
+       "      1      0      0            4             6       1.0472\n"
+       "      1      1      0      2.82843            12       1.5708\n", "", 0},
+      {"a hexagonal cell with R, a lowercase letter, the options shortened",
+       {"-c", "hex 3 5", "--dm", "2", "--cen", "r", "--ts"}, "1\t0\t1\t2.30542\t6\n", "", 0},
+      {"monoclinic C, (1 1 -1) and (1 1 1) two sets",
+       {"-c", "mono 5 6 7 110", "--centering", "C", "--dmin", "2.8", "--tsv"},
+       "0\t0\t1\t6.57785\t2\n1\t1\t0\t3.69922\t4\n1\t1\t-1\t3.6747\t4\n0\t0\t2\t3.28892\t2\n0\t2\t0\t3\t2\n"
+       "1\t1\t1\t2.90715\t4\n1\t1\t-2\t2.87174\t4\n", "", 0},
+      {"rhombohedral: -3m on its own axes", {"-c", "rhomb 5 80", "--dmin", "2.4", "--tsv"},
+       "1\t0\t0\t4.86984\t6\n1\t1\t0\t3.73052\t6\n1\t1\t1\t3.35074\t2\n1\t0\t-1\t3.21394\t6\n1\t1\t-1\t2.68242\t6\n"
+       "2\t0\t0\t2.43492\t6\n", "", 0},
+      {"2θ at 180 degrees: nan, counted on standard error, status 1", {"-c", "cubic 4", "--dmin", "1", "--wavelength", "8"},
+       header + two_theta + "\n      1      0      0            4             6          nan\n",
+       "xtalcalc: 2theta is nan in 1 row: so near 180 degrees, or for a d of so few digits, it has no six digits\n", 1},
+      {"a cell too thin for six digits of d: nothing listed, status 1",
+       {"-c", "tric 5.1 6.2 7.3 60 70 129.9999899", "--dmin", "0.5"}, "",
+       "xtalcalc: the cell is too thin for six digits of d\n", 1},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+// Each is one diagnostic, status 2, and nothing written.
+TEST(ReflectionList, BadInput) {
+  const Case cases[] = {
+      {"D zero", {"-c", "cubic 4", "--dmin", "0"}, "", "xtalcalc: the least d '0' is not a positive number of Angstrom\n", 2},
+      {"D negative", {"-c", "cubic 4", "--dmin", "-1"}, "",
+       "xtalcalc: the least d '-1' is not a positive number of Angstrom\n", 2},
+      {"D empty", {"-c", "cubic 4", "--dmin="}, "", "xtalcalc: the least d '' is not a positive number of Angstrom\n", 2},
+      {"D with a unit", {"-c", "cubic 4", "--dmin", "1A"}, "",
+       "xtalcalc: the least d '1A' is not a positive number of Angstrom\n", 2},
+      {"D infinite", {"-c", "cubic 4", "--dmin", "inf"}, "",
+       "xtalcalc: the least d 'inf' is not a positive number of Angstrom\n", 2},
+      {"no such line", {"-c", "cubic 4", "--wavelength", "CuKa3"}, "",
+       "xtalcalc: the wavelength 'CuKa3' is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, "
+       "CuKa, CuKb1 (Cu, Mo, Co, Fe, Cr, Ag)\n", 2},
+      {"a wavelength of zero", {"-c", "cubic 4", "--wavelength", "0"}, "",
+       "xtalcalc: the wavelength '0' is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, "
+       "CuKa, CuKb1 (Cu, Mo, Co, Fe, Cr, Ag)\n", 2},
+      {"C does not fit a cubic cell", {"-c", "cubic 4", "--dmin", "1", "--centering", "C"}, "",
+       "xtalcalc: the centering 'C' does not fit a cubic cell, which takes P, I, F\n", 2},
+      {"R fits hexagonal axes only", {"-c", "rhomb 5 80", "--dmin", "1", "--centering", "R"}, "",
+       "xtalcalc: the centering 'R' does not fit a rhombohedral cell, which takes P\n", 2},
+      {"B does not fit monoclinic b unique", {"-c", "mono 5 6 7 100", "--dmin", "1", "--centering", "B"}, "",
+       "xtalcalc: the centering 'B' does not fit a monoclinic cell, which takes P, A, C, I\n", 2},
+      {"two letters", {"-c", "ortho 4 5 6", "--dmin", "1", "--centering", "FF"}, "",
+       "xtalcalc: the centering 'FF' does not fit an orthorhombic cell, which takes P, A, B, C, I, F\n", 2},
+      {"indices beyond 16 bits", {"-c", "cubic 4", "--dmin", "0.0001"}, "",
+       "xtalcalc: the least d needs indices beyond 32767: take it at least 0.000122076\n", 2},
+      {"too many reflections", {"-c", "cubic 3000", "--dmin", "0.1"}, "",
+       "xtalcalc: the list would hold some 2.35627e+12 reflections, more than 1e9\n", 2},
+      {"questions with a list", {"-c", "cubic 4", "--dmin", "2", "d", "1", "1", "1"}, "",
+       "xtalcalc: argument 5, 'd': a list of reflections takes no questions\n", 2},
+      {"a centering alone", {"-c", "cubic 4", "--centering", "F", "d", "1", "1", "1"}, "",
+       "xtalcalc: --centering is for a list of reflections: give --dmin or --wavelength with it\n", 2},
+      {"D twice", {"-c", "cubic 4", "--dmin", "2", "--dmin", "3"}, "",
+       "xtalcalc: the option --dmin is given twice: give it once\n", 2},
+      {"D missing", {"-c", "cubic 4", "--dmin"}, "", "xtalcalc: the option '--dmin' needs a value, as in --dmin 1.2\n", 2},
+      {"--ce: --cell or --centering", {"-c", "cubic 4", "--ce", "F"}, "",
+       "xtalcalc: the option '--ce' may be more than one: give more of its name\n", 2},
+      {"a list of a cell that is not read", {"-c", "cubic", "--dmin", "1"}, "",
+       "xtalcalc: a cubic cell takes 1 parameter (a), not 0\n", 2},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+#ifndef _WIN32
+// A list that cannot be written: status 2 with the system's reason, once.
+TEST(ReflectionList, LostOutput) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const Outcome run = run_xtalcalc("", {"-c", "mono 60 70 80 100", "--dmin", "3", "--tsv"}, Output::device_full);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "xtalcalc: cannot write the output: " + std::generic_category().message(ENOSPC) + "\n");
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,296 @@
+// The list of a cell's reflections: its count against a brute force over
+// every index, its representatives and multiplicities, its boundary at D,
+// and its refusals.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "lattice.hpp"
+#include "reflections.hpp"
+#include "support.hpp"
+
+namespace {
+
+using reflections::Cell;
+using reflections::List;
+using test::i16;
+
+constexpr double deg = test::pi / 180;
+
+Cell cell(char system, double a, double b, double c, double alpha, double beta, double gamma) {
+  return {a, b, c, alpha * deg, beta * deg, gamma * deg, system};
+}
+
+struct Case {
+  const char* why;
+  Cell cell;
+  char centering;
+  double D;
+};
+
+const Case cases[] = {
+    {"cubic P", cell('1', 5.1, 0, 0, 90, 90, 90), 'P', 0.7},
+    {"cubic I, alpha-Fe", cell('1', 2.8665, 0, 0, 90, 90, 90), 'I', 0.45},
+    {"cubic F, silicon", cell('1', 5.43088, 0, 0, 90, 90, 90), 'F', 0.6},
+    {"tetragonal P, rutile", cell('2', 4.594, 0, 2.959, 90, 90, 90), 'P', 0.5},
+    {"tetragonal I, c much longer than a", cell('2', 3.78, 0, 9.51, 90, 90, 90), 'I', 0.6},
+    {"orthorhombic P, olivine", cell('3', 4.76, 10.2, 5.98, 90, 90, 90), 'P', 0.8},
+    {"orthorhombic A", cell('3', 5.1, 6.3, 7.2, 90, 90, 90), 'A', 0.93},
+    {"orthorhombic B", cell('3', 5.1, 6.3, 7.2, 90, 90, 90), 'B', 0.93},
+    {"orthorhombic C", cell('3', 5.1, 6.3, 7.2, 90, 90, 90), 'C', 0.93},
+    {"orthorhombic I", cell('3', 5.1, 6.3, 7.2, 90, 90, 90), 'I', 0.93},
+    {"orthorhombic F", cell('3', 5.1, 6.3, 7.2, 90, 90, 90), 'F', 0.93},
+    {"orthorhombic needle, one edge 40 times the others", cell('3', 1.01, 1.13, 40.3, 90, 90, 90), 'P', 0.5},
+    {"hexagonal P, quartz", cell('4', 4.913, 0, 5.405, 90, 90, 120), 'P', 0.6},
+    {"hexagonal R, calcite on hexagonal axes", cell('4', 4.99, 0, 17.06, 90, 90, 120), 'R', 0.8},
+    {"rhombohedral, calcite on its own axes", cell('5', 6.375, 0, 0, 46.1, 0, 0), 'P', 0.8},
+    {"rhombohedral, obtuse", cell('5', 5.2, 0, 0, 104.3, 0, 0), 'P', 0.7},
+    {"rhombohedral, alpha of 3 degrees: a thin reciprocal cell", cell('5', 10.3, 0, 0, 3.1, 0, 0), 'P', 0.4},
+    {"monoclinic P", cell('6', 5.1, 6.2, 7.3, 90, 100, 90), 'P', 0.8},
+    {"monoclinic A", cell('6', 5.1, 6.2, 7.3, 90, 100, 90), 'A', 0.8},
+    {"monoclinic C", cell('6', 9.7, 8.9, 5.3, 90, 105.6, 90), 'C', 0.8},
+    {"monoclinic I", cell('6', 5.1, 6.2, 7.3, 90, 100, 90), 'I', 0.8},
+    {"monoclinic, beta of 170 degrees: oblique", cell('6', 5.1, 6.2, 7.3, 90, 170, 90), 'P', 0.7},
+    {"monoclinic, beta of 10 degrees", cell('6', 5.1, 6.2, 7.3, 90, 10, 90), 'P', 0.7},
+    {"monoclinic, beta of 1e-4 degrees: the frame of half angles", cell('6', 5.1, 6.2, 7.3, 90, 1e-4, 90), 'P', 0.107},
+    {"monoclinic, beta 1e-4 degrees from 180", cell('6', 5.1, 6.2, 7.3, 90, 179.9999, 90), 'C', 0.107},
+    {"triclinic", cell('7', 5.1, 6.2, 7.3, 80, 95, 100), 'P', 0.8},
+    {"triclinic oblique, angles far from 90", cell('7', 4.3, 5.2, 6.1, 30, 40, 55), 'P', 0.8},
+    {"triclinic thinner, gamma a thousandth of a degree below alpha + beta", cell('7', 5.1, 6.2, 7.3, 60, 70, 129.999), 'P', 0.15},
+    {"triclinic thin, gamma a tenth of a degree below alpha + beta", cell('7', 5.1, 6.2, 7.3, 60, 70, 129.9), 'P', 0.9},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.why; }
+
+class Counting : public testing::TestWithParam<Case> {};
+
+// Every (h k l) != (0 0 0) within the box |h| <= a/D, |k| <= b/D, |l| <= c/D,
+// which holds the sphere d >= D, with d >= D and not absent; D must lie away
+// from every d, so that the count does not hang on how a d at D is decided.
+long brute_force(const Case& t) {
+  Cell c = t.cell;
+  if (c.system == '1' || c.system == '5') c.b = c.c = c.a;
+  if (c.system == '2' || c.system == '4') c.b = c.a;
+  const int hm = int(c.a / t.D) + 1, km = int(c.b / t.D) + 1, lm = int(c.c / t.D) + 1;
+  long count = 0;
+  for (int h = -hm; h <= hm; ++h)
+    for (int k = -km; k <= km; ++k)
+      for (int l = -lm; l <= lm; ++l) {
+        if ((h == 0 && k == 0 && l == 0) || reflections::absent(t.centering, h, k, l)) continue;
+        const double d = lattice::spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta, t.cell.gamma,
+                                          i16(h), i16(k), i16(l), t.cell.system);
+        EXPECT_GT(std::fabs(d / t.D - 1), 1e-6) << "a d at D: " << h << ' ' << k << ' ' << l;
+        if (d >= t.D) ++count;
+      }
+  return count;
+}
+
+TEST_P(Counting, MultiplicitiesAddUpToEveryReflection) {
+  const Case& t = GetParam();
+  const List list = reflections::list(t.cell, t.centering, t.D);
+  ASSERT_EQ(list.problem, "");
+  long sum = 0;
+  for (const auto& r : list.rows) sum += r.multiplicity;
+  EXPECT_EQ(sum, brute_force(t));
+  EXPECT_GT(list.rows.size(), 20u);
+}
+
+// Sorted by d, largest first, with no row twice, and each d the lattice's.
+TEST_P(Counting, RowsSortedWithTheLatticesSpacing) {
+  const Case& t = GetParam();
+  const List list = reflections::list(t.cell, t.centering, t.D);
+  for (std::size_t i = 0; i < list.rows.size(); ++i) {
+    const auto& r = list.rows[i];
+    EXPECT_EQ(r.d, lattice::spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta, t.cell.gamma, r.h, r.k,
+                                    r.l, t.cell.system));
+    if (i == 0) continue;
+    const auto& p = list.rows[i - 1];
+    EXPECT_TRUE(p.d > r.d || (p.d == r.d && std::make_tuple(p.h, p.k, p.l) > std::make_tuple(r.h, r.k, r.l)))
+        << "row " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, Counting, testing::ValuesIn(cases), [](const auto& info) {
+  std::string name = info.param.why;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+// The first rows of a list, as "h k l m".
+std::vector<std::string> first(const List& list, std::size_t n) {
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < n && i < list.rows.size(); ++i) {
+    const auto& r = list.rows[i];
+    rows.push_back(std::to_string(r.h) + ' ' + std::to_string(r.k) + ' ' + std::to_string(r.l) + ' ' +
+                   std::to_string(r.multiplicity));
+  }
+  return rows;
+}
+
+// Whether the list holds (h k l), and with which multiplicity (0 if not).
+int listed(const List& list, int h, int k, int l) {
+  for (const auto& r : list.rows)
+    if (r.h == h && r.k == k && r.l == l) return r.multiplicity;
+  return 0;
+}
+
+TEST(Representatives, FewestNegativeIndicesThenTheLargest) {
+  struct Row {
+    const char* why;
+    Cell cell;
+    char centering;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {"cubic: 6, 12, 8, then 24 for (2 1 0)", cell('1', 4, 0, 0, 90, 90, 90), 'P',
+       {"1 0 0 6", "1 1 0 12", "1 1 1 8", "2 0 0 6", "2 1 0 24", "2 1 1 24", "2 2 0 12"}},
+      {"cubic F: 111 and 200, the lattice's absences only", cell('1', 5.43088, 0, 0, 90, 90, 90), 'F',
+       {"1 1 1 8", "2 0 0 6", "2 2 0 12", "3 1 1 24", "2 2 2 8", "4 0 0 6"}},
+      {"hexagonal: (1 1 0), not (2 -1 0); 6 and 12", cell('4', 3, 0, 4, 90, 90, 120), 'P',
+       {"0 0 1 2", "1 0 0 6", "1 0 1 12", "0 0 2 2", "1 0 2 12", "1 1 0 6", "1 1 1 12"}},
+      {"hexagonal R: -h + k + l a multiple of 3, (1 0 -1) a set apart from (1 0 1)", cell('4', 5, 0, 17, 90, 90, 120),
+       'R', {"0 0 3 2", "1 0 1 6", "0 1 2 6", "1 0 4 6", "0 0 6 2", "0 1 5 6"}},
+      {"monoclinic: (1 0 -1) a set apart from (1 0 1), 2 and 4", cell('6', 5, 6, 7, 90, 110, 90), 'P',
+       {"0 0 1 2", "0 1 0 2", "1 0 0 2", "1 0 -1 2", "0 1 1 4", "1 1 0 4"}},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(first(reflections::list(row.cell, row.centering, 1), row.expected.size()), row.expected) << row.why;
+
+  // The sets whose members all have a negative index, and two sets that
+  // only the class tells apart.
+  const List triclinic = reflections::list(cell('7', 5, 5.2, 5.4, 70, 80, 100), 'P', 1);
+  EXPECT_EQ(listed(triclinic, -1, 1, 1), 2) << "(-1 1 1): one negative index, (1 -1 -1) two";
+  EXPECT_EQ(listed(triclinic, 1, -1, 0), 2) << "(1 -1 0), not (-1 1 0)";
+  EXPECT_EQ(listed(triclinic, 1, -1, -1), 0);
+  const List monoclinic = reflections::list(cell('6', 5, 6, 7, 90, 110, 90), 'P', 1);
+  EXPECT_EQ(listed(monoclinic, 1, 1, -1), 4) << "(1 1 -1) and (1 1 1) two sets in 2/m";
+  EXPECT_EQ(listed(monoclinic, 1, 1, 1), 4);
+  EXPECT_EQ(listed(monoclinic, -1, 1, 1), 0);
+  const List hexagonal_R = reflections::list(cell('4', 5, 0, 17, 90, 90, 120), 'R', 1);
+  EXPECT_EQ(listed(hexagonal_R, 1, 0, 1), 6) << "-3m: (1 0 1) and (0 1 -1) apart from (0 1 1) and (1 0 -1)";
+  EXPECT_EQ(listed(hexagonal_R, 0, 1, -1), 0);
+  EXPECT_EQ(listed(hexagonal_R, 1, 0, -1), 0) << "absent in R";
+  const List rhombohedral = reflections::list(cell('5', 5, 0, 0, 80, 0, 0), 'P', 1);
+  EXPECT_EQ(listed(rhombohedral, 1, 0, 0), 6) << "-3m on its own axes: (1 0 0) and its permutations, and their negatives";
+  EXPECT_EQ(listed(rhombohedral, 1, 1, 0), 6);
+  EXPECT_EQ(listed(rhombohedral, 1, 0, -1), 6) << "(1 0 -1), not (0 1 -1) nor (1 -1 0)";
+  EXPECT_EQ(listed(rhombohedral, 2, 1, 0), 12);
+  const List tetragonal = reflections::list(cell('2', 4, 0, 6, 90, 90, 90), 'P', 1);
+  EXPECT_EQ(listed(tetragonal, 2, 1, 1), 16) << "4/mmm: 16 for a general reflection";
+  EXPECT_EQ(listed(tetragonal, 1, 1, 1), 8);
+  EXPECT_EQ(listed(tetragonal, 0, 0, 1), 2);
+  const List orthorhombic = reflections::list(cell('3', 4, 5, 6, 90, 90, 90), 'P', 1);
+  EXPECT_EQ(listed(orthorhombic, 1, 1, 1), 8) << "mmm: 8 for a general reflection";
+  EXPECT_EQ(listed(orthorhombic, 1, 1, 0), 4);
+  EXPECT_EQ(listed(reflections::list(cell('4', 5, 0, 6, 90, 90, 120), 'P', 1), 2, 1, 1), 24) << "6/mmm: 24";
+  EXPECT_EQ(listed(reflections::list(cell('1', 8, 0, 0, 90, 90, 90), 'P', 1), 3, 2, 1), 48) << "m-3m: 48";
+}
+
+// A row is listed where its d is at least D, and where its d as written is.
+TEST(Boundary, WhatIsWrittenDecidesWithinRounding) {
+  struct Row {
+    const char* why;
+    double a, D;
+    bool listed;  // (1 0 0) of the cubic cell a, whose d is a, alone in the list
+  };
+  const Row rows[] = {
+      {"d 3.9999999 written 4: listed at D = 4", 3.9999999, 4, true},
+      {"d 3.9999951 written 4: listed", 3.9999951, 4, true},
+      {"d 3.9999949 written 3.99999: not at D = 4", 3.9999949, 4, false},
+      {"d 4.0000004 written 4: at D = 4.0000003, as d >= D", 4.0000004, 4.0000003, true},
+      {"d 4.0000004 at D = 4.0000004", 4.0000004, 4.0000004, true},
+      {"d 4.0000004 written 4: not at D = 4.0000005", 4.0000004, 4.0000005, false},
+      {"d 4.00002 written 4.00002 at D = 4.000015", 4.00002, 4.000015, true},
+      {"d 4.000014 written 4.00001: not at D = 4.000015", 4.000014, 4.000015, false},
+  };
+  for (const Row& row : rows) {
+    const List list = reflections::list(cell('1', row.a, 0, 0, 90, 90, 90), 'P', row.D);
+    EXPECT_EQ(list.rows.size(), row.listed ? 1u : 0u) << row.why;
+  }
+  const List list = reflections::list(cell('1', 4, 0, 0, 90, 90, 90), 'P', 2);
+  ASSERT_EQ(list.rows.size(), 4u) << "cubic a = 4 to 2: (2 0 0) at d = 2 exactly";
+  EXPECT_EQ(list.rows.back().d, 2);
+  EXPECT_EQ(first(list, 4).back(), "2 0 0 6");
+}
+
+TEST(Centering, OnlyWhatFitsTheSystem) {
+  const char* fits[] = {"PIF", "PI", "PABCIF", "PR", "P", "PACI", "P"};
+  for (int s = 0; s < 7; ++s)
+    for (char x : std::string("PABCIFRSX")) {
+      EXPECT_EQ(reflections::centering_fits(char('1' + s), x), std::string(fits[s]).find(x) != std::string::npos)
+          << "system " << s + 1 << " centering " << x;
+      if (!reflections::centering_fits(char('1' + s), x)) {
+        EXPECT_EQ(reflections::list(cell(char('1' + s), 5, 5, 5, 90, 90, 90), x, 1).problem,
+                  "the centering does not fit the crystal system");
+      }
+    }
+  EXPECT_FALSE(reflections::centering_fits('8', 'P'));
+}
+
+// The absences of each centering at indices of every sign, odd residues of
+// negative numbers included.
+TEST(Centering, Absences) {
+  struct Row {
+    char centering;
+    int h, k, l;
+    bool absent;
+  };
+  const Row rows[] = {
+      {'P', 1, 2, 3, false}, {'A', 0, 1, 2, true},  {'A', 1, -1, 1, false}, {'B', 1, 0, 0, true},
+      {'B', -1, 0, 1, false}, {'C', -1, 2, 0, true}, {'C', 1, 1, 0, false}, {'I', -1, 1, 1, true},
+      {'I', 1, 1, 0, false}, {'F', 1, 1, 0, true},  {'F', 1, -1, 1, false}, {'F', 2, 0, 0, false},
+      {'F', 0, -2, 1, true}, {'R', 1, 0, 1, false}, {'R', -1, 0, 1, true}, {'R', 0, 1, 2, false},
+      {'R', 0, -1, -2, false}, {'R', 0, 1, -2, true}, {'R', 1, 0, 0, true}, {'R', -1, 0, 0, true},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(reflections::absent(r.centering, r.h, r.k, r.l), r.absent) << r.centering << ' ' << r.h << ' ' << r.k << ' ' << r.l;
+}
+
+TEST(Refusals, WithTheirReasons) {
+  struct Row {
+    const char* why;
+    Cell cell;
+    double D;
+    std::string problem;  // its beginning
+  };
+  const std::string beyond = "the least d needs indices beyond 32767";
+  const Row rows[] = {
+      {"D zero", cell('1', 4, 0, 0, 90, 90, 90), 0, "the least d is not a positive number"},
+      {"D negative", cell('1', 4, 0, 0, 90, 90, 90), -1, "the least d is not a positive number"},
+      {"D not a number", cell('1', 4, 0, 0, 90, 90, 90), std::nan(""), "the least d is not a positive number"},
+      {"D infinite", cell('1', 4, 0, 0, 90, 90, 90), INFINITY, "the least d is not a positive number"},
+      {"D below the normal doubles", cell('1', 1e-307, 0, 0, 90, 90, 90), 2.2e-308, "the least d is below the normal"},
+      {"D the least normal double: its rounding below", cell('1', 1e-307, 0, 0, 90, 90, 90), 2.2250738585072014e-308,
+       "the least d is below the normal"},
+      {"an edge zero", cell('3', 4, 0, 5, 90, 90, 90), 1, "the cell does not exist"},
+      {"flat triclinic angles", cell('7', 4, 5, 6, 60, 70, 130), 1, "the cell does not exist"},
+      {"rhombohedral alpha of 121", cell('5', 4, 0, 0, 121, 0, 0), 1, "the cell does not exist"},
+      {"rhombohedral alpha of 120, as rounded", cell('5', 4, 0, 0, 120, 0, 0), 1, "the cell is too thin for six digits of d"},
+      {"a needle: c / D at 32767", cell('3', 0.1, 0.1, 3276.7, 90, 90, 90), 0.1, beyond},
+      {"a longest edge a", cell('3', 3276.7, 0.1, 0.1, 90, 90, 90), 0.1, beyond},
+      {"a longest edge b", cell('3', 0.1, 3276.7, 0.1, 90, 90, 90), 0.1, beyond},
+      {"too many reflections", cell('1', 3000, 0, 0, 90, 90, 90), 0.1, "the list would hold some"},
+  };
+  for (const Row& row : rows) {
+    const List list = reflections::list(row.cell, 'P', row.D);
+    EXPECT_EQ(list.problem.substr(0, row.problem.size()), row.problem) << row.why;
+    EXPECT_TRUE(list.rows.empty()) << row.why;
+  }
+  // Just above the normal doubles, and far above them.
+  EXPECT_EQ(reflections::list(cell('1', 1e-307, 0, 0, 90, 90, 90), 'P', 2.3e-308).problem, "");
+  EXPECT_EQ(reflections::list(cell('1', 1e300, 0, 0, 90, 90, 90), 'P', 4e299).rows.size(), 6u);
+  // Just within 16 bits: c / D = 32766, l up to 32766.
+  const List needle = reflections::list(cell('3', 0.1, 0.1, 3276.6, 90, 90, 90), 'P', 0.1);
+  ASSERT_EQ(needle.problem, "");
+  EXPECT_EQ(listed(needle, 0, 0, 32766), 2);
+  EXPECT_EQ(reflections::list(cell('3', 0.1, 0.1, 3276.7, 90, 90, 90), 'P', 0.1).problem,
+            "the least d needs indices beyond 32767: take it at least 0.100002");
+}
+
+}  // namespace
