@@ -59,6 +59,10 @@ const Case cases[] = {
     {"monoclinic, beta of 10 degrees", cell('6', 5.1, 6.2, 7.3, 90, 10, 90), 'P', 0.7},
     {"monoclinic, beta of 1e-4 degrees: the frame of half angles", cell('6', 5.1, 6.2, 7.3, 90, 1e-4, 90), 'P', 0.107},
     {"monoclinic, beta 1e-4 degrees from 180", cell('6', 5.1, 6.2, 7.3, 90, 179.9999, 90), 'C', 0.107},
+    {"monoclinic, beta of 1e-6 degrees: its triclinic form", cell('6', 5.1, 6.2, 7.3, 90, 1e-6, 90), 'P', 0.21},
+    {"monoclinic, beta of 1e-6 degrees, edges of 1e-30: the triclinic form of scaled edges",
+     cell('6', 5.1e-30, 6.2e-30, 7.3e-30, 90, 1e-6, 90), 'P', 0.21e-30},
+    {"orthorhombic, edges of 1e30: scaled", cell('3', 4.76e30, 10.2e30, 5.98e30, 90, 90, 90), 'P', 0.8e30},
     {"triclinic", cell('7', 5.1, 6.2, 7.3, 80, 95, 100), 'P', 0.8},
     {"triclinic oblique, angles far from 90", cell('7', 4.3, 5.2, 6.1, 30, 40, 55), 'P', 0.8},
     {"triclinic thinner, gamma a thousandth of a degree below alpha + beta", cell('7', 5.1, 6.2, 7.3, 60, 70, 129.999), 'P', 0.15},
@@ -100,14 +104,17 @@ TEST_P(Counting, MultiplicitiesAddUpToEveryReflection) {
   EXPECT_GT(list.rows.size(), 20u);
 }
 
-// Sorted by d, largest first, with no row twice, and each d the lattice's.
+// Sorted by d, largest first, with no row twice, and each d and its bound the lattice's.
 TEST_P(Counting, RowsSortedWithTheLatticesSpacing) {
   const Case& t = GetParam();
   const List list = reflections::list(t.cell, t.centering, t.D);
   for (std::size_t i = 0; i < list.rows.size(); ++i) {
     const auto& r = list.rows[i];
-    EXPECT_EQ(r.d, lattice::spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta, t.cell.gamma, r.h, r.k,
-                                    r.l, t.cell.system));
+    const lattice::Spacing s = lattice::bounded_spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta,
+                                                        t.cell.gamma, r.h, r.k, r.l, t.cell.system);
+    EXPECT_EQ(r.d, s.d);
+    // The row's bound is the spacing's, rounded up to a power of two.
+    EXPECT_TRUE(reflections::d_error(r) >= s.error && reflections::d_error(r) <= 2 * s.error) << "row " << i;
     if (i == 0) continue;
     const auto& p = list.rows[i - 1];
     EXPECT_TRUE(p.d > r.d || (p.d == r.d && std::make_tuple(p.h, p.k, p.l) > std::make_tuple(r.h, r.k, r.l)))

@@ -147,13 +147,12 @@ namespace {
 // the relative error of 1/d² as they form it: a few roundings of terms that
 // cannot cancel where the formula has no negative term, and where it has,
 // the rounding of the sum against its terms.
-Spacing system_spacing(double a, double b, double c, double alpha, double beta, double gamma,
-                       i16 h, i16 k, i16 l, char system) {
+Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
   Spacing d{nan, nan};
-  if (!edges_comparable(a, b, c, system)) return d;
-  const int e = scale_edges(a, b, c, system);
+  if (!p.exists) return d;
+  const double a = p.a, b = p.b, c = p.c;
   Bounded q{nan, nan};  // 1/d², in 1/Angstrom² of the scaled edges
-  switch (system) {
+  switch (p.system) {
     case '1':  // cubic
       q = {double(i64{h} * h + i64{k} * k + i64{l} * l) / std::pow(a, 2.0), 4 * eps};
       d.d = std::sqrt(std::pow(a, 2.0) / double(i64{h} * h + i64{k} * k + i64{l} * l));
@@ -168,10 +167,9 @@ Spacing system_spacing(double a, double b, double c, double alpha, double beta, 
       q = {double(4 * (i64{h} * h + i64{h} * k + i64{k} * k)) / (3 * a * a) + double(i64{l} * l) / (c * c), 8 * eps};
       break;
     case '5': {  // rhombohedral, in the half-angle form
-      if (!cell_exists(alpha, beta, gamma, system)) break;
       const double S = double(i64{h} * h + i64{k} * k + i64{l} * l);
       const double P = double(i64{h} * k + i64{k} * l + i64{l} * h);
-      const double ca = std::cos(alpha), t2 = std::pow(std::tan(0.5 * alpha), 2.0);
+      const double ca = p.ca, t2 = p.t2;
       const double num = (ca + 1) * (S - (1 - t2) * P), den = (ca + 1) - 2.0 * std::pow(ca, 2.0);
       const double error = rounding(num, (ca + 1) * (S + (1 + t2) * std::fabs(P)))
                            + rounding(den, (ca + 1) + 2.0 * std::pow(ca, 2.0));
@@ -179,34 +177,30 @@ Spacing system_spacing(double a, double b, double c, double alpha, double beta, 
       break;
     }
     case '6': {  // monoclinic, b unique
-      const double s = std::pow(std::sin(beta), 2.0);
+      const double s = p.s;
       if (s < monoclinic_oblique) {
-        const HalfAngle f = half_angle(beta);
-        const Vector g = reciprocal(f, a, b, c, h, k, l);
-        q = f.holds() ? Bounded{dot(g, g), 6 * eps / std::fmin(f.sh, f.ch)} : Bounded{nan, nan};
+        const Vector g = reciprocal(p.f, a, b, c, h, k, l);
+        q = p.f.holds() ? Bounded{dot(g, g), 6 * eps / std::fmin(p.f.sh, p.f.ch)} : Bounded{nan, nan};
       } else {
         const double squares = double(i64{h} * h) / (a * a * s) + double(i64{k} * k) / (b * b)
                                + double(i64{l} * l) / (c * c * s);
-        const double cross = double(2 * i64{h} * l) * std::cos(beta) / (s * a * c);
+        const double cross = double(2 * i64{h} * l) * p.cb / (s * a * c);
         q.value = squares - cross;
         q.error = rounding(q.value, squares + std::fabs(cross));
       }
       break;
     }
     case '7': {  // triclinic: 1/d² = T / V²
-      if (!cell_exists(alpha, beta, gamma, system)) break;
-      const AngleTerms t = angle_terms(alpha, beta, gamma);
-      const Sum T = triclinic_T(t, a, b, c, alpha, beta, gamma, h, k, l);
-      const Bounded V2 = unit_volume2(alpha, beta, gamma, t.ca, t.cb, t.cg);
+      const Sum T = triclinic_T(p.t, a, b, c, p.alpha, p.beta, p.gamma, h, k, l);
       const double error = rounding(T.value, T.size);
-      q = holds(error) ? Bounded{(1 / (V2.value * (a * a * b * b * c * c))) * T.value, error + V2.error + 8 * eps}
+      q = holds(error) ? Bounded{(1 / (p.V2.value * (a * a * b * b * c * c))) * T.value, error + p.V2.error + 8 * eps}
                        : Bounded{nan, nan};
       break;
     }
   }
-  if (system != '1') d.d = std::sqrt(1 / q.value);
+  if (p.system != '1') d.d = std::sqrt(1 / q.value);
   d.error = std::isnan(d.d) ? nan : 0.5 * q.error + 2 * eps;
-  if (e != 0) d.d = std::ldexp(d.d, e);
+  if (p.e != 0) d.d = std::ldexp(d.d, p.e);
   return d;
 }
 
@@ -435,11 +429,48 @@ bool as_triclinic(double& b, double& c, double& alpha, double& beta, double& gam
 
 }  // namespace
 
+SpacingCell spacing_cell(double a, double b, double c, double alpha, double beta, double gamma, char system) {
+  SpacingCell p;
+  p.alpha = alpha, p.beta = beta, p.gamma = gamma, p.system = system;
+  p.exists = edges_comparable(a, b, c, system);
+  if (!p.exists) return p;
+  p.e = scale_edges(a, b, c, system);
+  p.a = a, p.b = b, p.c = c;
+  switch (system) {
+    case '5':
+      p.exists = cell_exists(alpha, beta, gamma, system);
+      p.ca = std::cos(alpha), p.t2 = std::pow(std::tan(0.5 * alpha), 2.0);
+      break;
+    case '6':
+      p.s = std::pow(std::sin(beta), 2.0);
+      if (p.s < monoclinic_oblique)
+        p.f = half_angle(beta);
+      else
+        p.cb = std::cos(beta);
+      break;
+    case '7':
+      p.exists = cell_exists(alpha, beta, gamma, system);
+      if (!p.exists) break;
+      p.t = angle_terms(alpha, beta, gamma);
+      p.V2 = unit_volume2(alpha, beta, gamma, p.t.ca, p.t.cb, p.t.cg);
+      break;
+  }
+  return p;
+}
+
+Spacing bounded_spacing(const SpacingCell& cell, i16 h, i16 k, i16 l) {
+  const Spacing d = system_spacing(cell, h, k, l);
+  if (!std::isnan(d.d) || !cell.exists) return d;
+  // The edges as given: their scaling by 2^e was exact.
+  double a = std::ldexp(cell.a, cell.e), b = std::ldexp(cell.b, cell.e), c = std::ldexp(cell.c, cell.e);
+  double alpha = cell.alpha, beta = cell.beta, gamma = cell.gamma;
+  if (!as_triclinic(b, c, alpha, beta, gamma, a, cell.system)) return d;
+  return system_spacing(spacing_cell(a, b, c, alpha, beta, gamma, '7'), h, k, l);
+}
+
 Spacing bounded_spacing(double a, double b, double c, double alpha, double beta, double gamma,
                         i16 h, i16 k, i16 l, char system) {
-  const Spacing d = system_spacing(a, b, c, alpha, beta, gamma, h, k, l, system);
-  if (!std::isnan(d.d) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return d;
-  return system_spacing(a, b, c, alpha, beta, gamma, h, k, l, '7');
+  return bounded_spacing(spacing_cell(a, b, c, alpha, beta, gamma, system), h, k, l);
 }
 
 double spacing(double a, double b, double c, double alpha, double beta, double gamma,

@@ -40,6 +40,8 @@
 
 #include <cstdint>
 
+#include "precision.hpp"
+
 namespace lattice {
 
 // Whether the angles (radians) admit a cell of the system. Only two systems
@@ -64,6 +66,24 @@ struct Spacing {
 };
 Spacing bounded_spacing(double a, double b, double c, double alpha, double beta, double gamma,
                         std::int16_t h, std::int16_t k, std::int16_t l, char system);
+
+// A cell prepared once for the spacings of many planes: its edges scaled and
+// what its system's formula takes from the angles, each computed as a single
+// call computes it, so that every d and its bound are the same to the bit.
+struct SpacingCell {
+  double a, b, c;              // divided by 2^e (detail::scale_edges)
+  double alpha, beta, gamma;   // as given
+  char system;
+  int e;
+  bool exists;                 // the edges comparable, the angles a cell of the system
+  double ca, t2;               // rhombohedral: cos alpha, tan²(alpha/2)
+  double s, cb;                // monoclinic: sin²beta, and cos beta where s >= monoclinic_oblique
+  detail::HalfAngle f;         // monoclinic, where s < monoclinic_oblique
+  detail::AngleTerms t;        // triclinic
+  detail::Bounded V2;          // triclinic: the squared volume of the cell with unit edges
+};
+SpacingCell spacing_cell(double a, double b, double c, double alpha, double beta, double gamma, char system);
+Spacing bounded_spacing(const SpacingCell& cell, std::int16_t h, std::int16_t k, std::int16_t l);
 
 // Angle phi between the normals of the planes (h1 k1 l1) and (h2 k2 l2), in
 // radians from 0 to pi; 999 for the rhombohedral system, which has no formula.

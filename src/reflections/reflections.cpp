@@ -348,6 +348,7 @@ List list(const Cell& given, char centering, double D) {
     return out;
   }
 
+  const lattice::SpacingCell cell = lattice::spacing_cell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.system);
   const int h_max = std::min(max_index, int(std::floor(c.a / reach)));
   for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max; ++h) {
     const double x = h * f.F11, ry = std::sqrt(std::fmax(0, 1 - x * x));
@@ -360,8 +361,7 @@ List list(const Cell& given, char centering, double D) {
         if ((h == 0 && k == 0 && l == 0) || absent(centering, h, k, l)) continue;
         const int m = multiplicity(laue, {h, k, l});
         if (m == 0) continue;
-        const lattice::Spacing s = lattice::bounded_spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, std::int16_t(h),
-                                                            std::int16_t(k), std::int16_t(l), c.system);
+        const lattice::Spacing s = lattice::bounded_spacing(cell, std::int16_t(h), std::int16_t(k), std::int16_t(l));
         const double d = s.d;
         if (std::isnan(d)) {
           out.rows.clear();
