@@ -36,8 +36,11 @@ class Writer {
   void room(std::size_t n) {
     if (used_ + n > sizeof buffer_) deliver();
   }
-  // A field right-aligned to `width`, or after a tab, written in place: put
-  // writes it at the end of the buffer, and blanks go before it.
+  // A field after a tab, written in place, or right-aligned to `width`
+  // (at most widest): put writes it aside, and it is copied in after its
+  // blanks. The copies are of fixed size, past the end of the field: the
+  // room of a row holds them.
+  static constexpr std::size_t widest = 16;
   template <class Put>
   void field(std::size_t width, bool tsv, bool first, Put put) {
     char* const at = buffer_ + used_;
@@ -46,9 +49,10 @@ class Writer {
       used_ = std::size_t(put(at + !first) - buffer_);
       return;
     }
-    const std::size_t n = std::size_t(put(at) - at), pad = n < width ? width - n : 1;
-    std::memmove(at + pad, at, n);
-    std::memset(at, ' ', pad);
+    char text[xtalcalc::number_room];
+    const std::size_t n = std::size_t(put(text) - text), pad = n < width ? width - n : 1;
+    std::memset(at, ' ', widest);
+    std::memcpy(at + pad, text, sizeof text);
     used_ += pad + n;
   }
   // Hands what is buffered to the stream; the first failure is kept.
@@ -91,8 +95,9 @@ Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool
     w.text("\n", 1);
   }
   // The longest row: six fields of at most number_room characters, each
-  // with its blanks.
-  constexpr std::size_t longest_row = 6 * (xtalcalc::number_room + number_width + 1) + 1;
+  // with its blanks, and the fixed copies of the last reaching past it.
+  static_assert(number_width + 1 < Writer::widest, "the blanks of a field are copied at once");
+  constexpr std::size_t longest_row = 6 * (xtalcalc::number_room + Writer::widest) + 1;
   for (const Reflection& r : list.rows) {
     w.room(longest_row);
     const auto integer = [](int n) { return [n](char* to) { return std::to_chars(to, to + 8, n).ptr; }; };
