@@ -47,11 +47,14 @@ bool same(const Op& p, const Op& q) {
 }
 
 // A Laue class: its operations, and the signs and order that its
-// representatives are known to have, which bound the loops.
+// representatives are known to have, which bound the loops. Where the bounds
+// are those of an asymmetric unit, a reflection strictly within all of them
+// is its set's representative, and no operation but the identity fixes it.
 struct Laue {
   std::vector<Op> ops;
   bool h_nonneg, k_nonneg, l_nonneg;  // the index is >= 0
   bool k_le_h, l_le_k;                // k <= h, l <= k
+  bool asymmetric_unit;
 };
 
 // The group that the generators make, by closure.
@@ -79,14 +82,16 @@ constexpr Op swap_hk_l{{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}};        // (k h -l)
 constexpr Op two_110_rh{{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}};     // (-k -h -l)
 
 const Laue& laue_class(char system, char centering) {
-  static const Laue m3m{closure({inversion, four_c, three_111, swap_hk}), true, true, true, true, true};
-  static const Laue four_mmm{closure({inversion, four_c, swap_hk}), true, true, true, true, false};
-  static const Laue mmm{closure({inversion, two_b, two_c}), true, true, true, false, false};
-  static const Laue six_mmm{closure({inversion, six_c, swap_hk}), true, true, true, true, false};
-  static const Laue three_m_hexagonal{closure({inversion, three_c, swap_hk_l}), false, false, false, false, false};
-  static const Laue three_m_rhombohedral{closure({inversion, three_111, two_110_rh}), false, false, false, true, true};
-  static const Laue two_m{closure({inversion, two_b}), true, true, false, false, false};
-  static const Laue one_bar{closure({inversion}), false, false, false, false, false};
+  static const Laue m3m{closure({inversion, four_c, three_111, swap_hk}), true, true, true, true, true, true};
+  static const Laue four_mmm{closure({inversion, four_c, swap_hk}), true, true, true, true, false, true};
+  static const Laue mmm{closure({inversion, two_b, two_c}), true, true, true, false, false, true};
+  static const Laue six_mmm{closure({inversion, six_c, swap_hk}), true, true, true, true, false, true};
+  static const Laue three_m_hexagonal{closure({inversion, three_c, swap_hk_l}), false, false, false, false, false,
+                                      false};
+  static const Laue three_m_rhombohedral{closure({inversion, three_111, two_110_rh}), false, false, false, true, true,
+                                         false};
+  static const Laue two_m{closure({inversion, two_b}), true, true, false, false, false, true};
+  static const Laue one_bar{closure({inversion}), false, false, false, false, false, false};
   switch (system) {
     case '1': return m3m;
     case '2': return four_mmm;
@@ -108,8 +113,15 @@ bool before(Index x, Index y) {
   return x.l > y.l;
 }
 
+// Whether x lies strictly within the bounds of an asymmetric unit.
+bool inside(const Laue& laue, Index x) {
+  return laue.asymmetric_unit && (x.h > 0 || !laue.h_nonneg) && (x.k > 0 || !laue.k_nonneg) &&
+         (x.l > 0 || !laue.l_nonneg) && (x.k < x.h || !laue.k_le_h) && (x.l < x.k || !laue.l_le_k);
+}
+
 // The size of the set of x when x is its representative, else 0.
 int multiplicity(const Laue& laue, Index x) {
+  if (inside(laue, x)) return int(laue.ops.size());
   int fixed = 0;
   for (const Op& op : laue.ops) {
     const Index y = op.of(x);
@@ -254,7 +266,7 @@ std::uint64_t key(const Reflection& r) {
 void sort(Reflection* first, Reflection* last, int shift) {
   const std::size_t n = std::size_t(last - first);
   if (n <= 64 || shift < 0) {
-    std::sort(first, last, precedes);
+    std::sort(first, last, [](const Reflection& x, const Reflection& y) { return precedes(x, y); });
     return;
   }
   std::size_t count[256] = {}, start[257], next[256];
