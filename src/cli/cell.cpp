@@ -117,6 +117,7 @@ CellReading read_cell(std::string_view typed) {
   else if (!lattice::cell_exists(c.alpha, c.beta, c.gamma, s->code))
     fail(1, rhombohedral ? "the angle 'alpha' admits no rhombohedral cell"
                          : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
+  c.prepared = lattice::spacing_cell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, s->code);
   return r;
 }
 

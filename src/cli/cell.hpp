@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "lattice.hpp"
+
 namespace xtalcalc::cli {
 
 // The double nearest pi, for degrees and radians as gemmi and cctbx take them.
@@ -36,6 +38,7 @@ constexpr System systems[] = {
 struct Cell {
   double a = 0, b = 0, c = 0, alpha = 0, beta = 0, gamma = 0;
   const System* system = nullptr;
+  lattice::SpacingCell prepared{};  // for the d of many planes: the cell's sines and cosines taken once
 };
 
 // The cell typed as "SYSTEM P1 P2 ...", blanks or commas between. `grave` is

@@ -14,7 +14,7 @@ namespace {
 char angle_system(const Cell& c) { return c.system->code == '5' ? '7' : c.system->code; }
 
 void d(const Cell& c, const i16 (&t)[2][3], Answer& r) {
-  r.values[0] = lattice::spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2], c.system->code);
+  r.values[0] = lattice::bounded_spacing(c.prepared, t[0][0], t[0][1], t[0][2]).d;
 }
 
 void planes(const Cell& c, const i16 (&t)[2][3], Answer& r) {
