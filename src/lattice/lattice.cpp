@@ -154,8 +154,8 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
   Bounded q{nan, nan};  // 1/d², in 1/Angstrom² of the scaled edges
   switch (p.system) {
     case '1':  // cubic
-      q = {double(i64{h} * h + i64{k} * k + i64{l} * l) / std::pow(a, 2.0), 4 * eps};
       d.d = std::sqrt(std::pow(a, 2.0) / double(i64{h} * h + i64{k} * k + i64{l} * l));
+      q.error = 4 * eps;  // of a²/(h² + k² + l²), as 1/d² would carry it
       break;
     case '2':  // tetragonal
       q = {double(i64{h} * h + i64{k} * k) / (a * a) + double(i64{l} * l) / (c * c), 8 * eps};
