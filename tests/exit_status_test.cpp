@@ -41,6 +41,7 @@ const Ending endings[] = {
     {"lines after the line of the last answer are not read", "1 4 1 1 1 0\nEXTRA\n", 0, ""},
     {"a crystal system answer of 12.5 is the cubic cell with a = 2.5", "12.5 1 1 1 0\n", 0, ""},
     {"an index glued to a negative one: 1-1 is 1 and then -1, no real", "1 4 1 1-1 0\n", 0, ""},
+    {"a spacing just above the normal doubles, 2.22717e-308, is a number", "1 2e-304 1 8980 0 0\n", 0, ""},
     // 2: the answers could not be read. The text that could not be read is
     // quoted, and where it followed the answer before with no blank, the
     // diagnostic leads with that answer, where the typing went wrong.
