@@ -322,6 +322,7 @@ TEST(Centering, OnlyWhatFitsTheSystem) {
       }
     }
   EXPECT_FALSE(reflections::centering_fits('8', 'P'));
+  EXPECT_FALSE(reflections::centering_fits('1', '\0')) << "no letter";
 }
 
 // The absences of each centering at indices of every sign, odd residues of

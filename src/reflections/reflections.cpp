@@ -81,12 +81,14 @@ constexpr Op three_c{{{0, 1, 0}, {-1, -1, 0}, {0, 0, 1}}};         // (k -h-k l)
 constexpr Op swap_hk_l{{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}};        // (k h -l)
 constexpr Op two_110_rh{{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}};     // (-k -h -l)
 
-// The classes that each lattice takes, the holohedry first. The loop bounds
-// of a lower class hold its representatives: m-3 and -3 on rhombohedral axes
-// take every sign and cyclic order, so the representative's h is its largest
-// index; 4/m and 6/m turn (h k) into the quadrant or sextant h > 0, k >= 0 and
-// mirror l, and no operation but the identity fixes h, k, l > 0 there. The
-// trigonal classes on hexagonal axes test every candidate.
+// The classes that each lattice takes, the holohedry first; the centerings
+// that fit a system are those of its rows. The loop bounds of a lower class
+// hold its representatives: m-3 takes every sign and cyclic order, and -3 on
+// rhombohedral axes every cyclic order, so a representative's h is its
+// largest index; 4/m and 6/m turn (h k) into the quadrant or sextant h > 0,
+// k >= 0 and mirror l, and no operation but the identity fixes h, k, l > 0
+// there. The trigonal classes on hexagonal axes test every candidate. The
+// counting test fails where any of these bounds is made tighter.
 struct Named {
   char system;
   const char* centerings;
@@ -111,14 +113,22 @@ const std::array<Named, 16>& classes() {
   static const Laue two_m{closure({inversion, two_b}), true, true, false, false, false, true};
   static const Laue one_bar{closure({inversion}), false, false, false, false, false, false};
   static const std::array<Named, 16> named{{
-      {'1', "PIF", "m-3m", m3m},          {'1', "PIF", "m-3", m3},
-      {'2', "PI", "4/mmm", four_mmm},     {'2', "PI", "4/m", four_m},
-      {'3', "PABCIF", "mmm", mmm},        {'4', "P", "6/mmm", six_mmm},
-      {'4', "P", "6/m", six_m},           {'4', "P", "-3m1", three_m1},
-      {'4', "P", "-31m", three_1m},       {'4', "P", "-3", three_hexagonal},
-      {'4', "R", "-3m", three_m1},        {'4', "R", "-3", three_hexagonal},
-      {'5', "P", "-3m", three_m_rhombohedral}, {'5', "P", "-3", three_rhombohedral},
-      {'6', "PACI", "2/m", two_m},        {'7', "P", "-1", one_bar},
+      {'1', "PIF",    "m-3m",  m3m},
+      {'1', "PIF",    "m-3",   m3},
+      {'2', "PI",     "4/mmm", four_mmm},
+      {'2', "PI",     "4/m",   four_m},
+      {'3', "PABCIF", "mmm",   mmm},
+      {'4', "P",      "6/mmm", six_mmm},
+      {'4', "P",      "6/m",   six_m},
+      {'4', "P",      "-3m1",  three_m1},
+      {'4', "P",      "-31m",  three_1m},
+      {'4', "P",      "-3",    three_hexagonal},
+      {'4', "R",      "-3m",   three_m1},
+      {'4', "R",      "-3",    three_hexagonal},
+      {'5', "P",      "-3m",   three_m_rhombohedral},
+      {'5', "P",      "-3",    three_rhombohedral},
+      {'6', "PACI",   "2/m",   two_m},
+      {'7', "P",      "-1",    one_bar},
   }};
   return named;
 }
@@ -326,19 +336,7 @@ std::vector<std::string> laue_classes(char system, char centering) {
 }
 
 bool centering_fits(char system, char centering) {
-  const char* fits = "";
-  switch (system) {
-    case '1': fits = "PIF"; break;
-    case '2': fits = "PI"; break;
-    case '3': fits = "PABCIF"; break;
-    case '4': fits = "PR"; break;
-    case '5': fits = "P"; break;
-    case '6': fits = "PACI"; break;
-    case '7': fits = "P"; break;
-  }
-  for (; *fits; ++fits)
-    if (*fits == centering) return true;
-  return false;
+  return centering != '\0' && find_class(system, centering, nullptr) != nullptr;
 }
 
 bool absent(char centering, int h, int k, int l) {
@@ -388,7 +386,9 @@ List list(const Cell& given, char centering, double D, const char* laue_name) {
     return out;
   }
   const Frame f = frame(c, reach);
-  const Laue& laue = named->laue;
+  // A copy: read through the table's reference, the loops held the flags in
+  // no register, and bench/run's list took 0.7% more instructions (callgrind).
+  const Laue laue = named->laue;
   // The reciprocal lattice points in the sphere, over those of one set.
   const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / centering_points(centering);
   if (!(estimate < 1e9)) {
