@@ -1,5 +1,5 @@
 // Whole runs of the list of reflections on the command line: --dmin,
-// --centering and --wavelength, the rows, the diagnostics and the exit
+// --centering, --laue and --wavelength, the rows, the diagnostics and the exit
 // status, compared byte for byte. The numbers are closed forms: in the cubic
 // cell a = 4, d = 4/sqrt(h² + k² + l²) and 2θ = 2 asin(λ sqrt(h² + k² + l²)/8),
 // 22.2056 degrees for (1 0 0) with Cu Kα1 (as mpmath gives it).
@@ -69,6 +69,28 @@ TEST(ReflectionList, Rows) {
       {"rhombohedral: -3m on its own axes", {"-c", "rhomb 5 80", "--dmin", "2.4", "--tsv"},
        "1\t0\t0\t4.86984\t6\n1\t1\t0\t3.73052\t6\n1\t1\t1\t3.35074\t2\n1\t0\t-1\t3.21394\t6\n1\t1\t-1\t2.68242\t6\n"
        "2\t0\t0\t2.43492\t6\n", "", 0},
+      {"--laue m-3: (2 1 0) and (2 0 1) two sets of 12", {"-c", "cubic 4", "--dmin", "1.7", "--laue", "m-3", "--tsv"},
+       "1\t0\t0\t4\t6\n1\t1\t0\t2.82843\t12\n1\t1\t1\t2.3094\t8\n2\t0\t0\t2\t6\n2\t1\t0\t1.78885\t12\n"
+       "2\t0\t1\t1.78885\t12\n", "", 0},
+      {"--laue 4/m, aligned: (1 0 0) a set of 4", {"-c", "tet 4 6", "--laue", "4/m", "--dmin", "2.5"},
+       header + "\n"
+       "      0      0      1            6             2\n"
+       "      1      0      0            4             4\n"
+       "      1      0      1       3.3282             8\n"
+       "      0      0      2            3             2\n"
+       "      1      1      0      2.82843             4\n"
+       "      1      1      1      2.55841             8\n", "", 0},
+      {"--laue -3 with R, shortened to --la=: (2 -1 3) and (1 1 3) apart",
+       {"-c", "hex 5 17", "--centering", "R", "--la=-3", "--dmin", "2.2", "--tsv"},
+       "0\t0\t3\t5.66667\t2\n1\t0\t1\t4.19615\t6\n0\t1\t2\t3.85833\t6\n1\t0\t4\t3.03314\t6\n0\t0\t6\t2.83333\t2\n"
+       "0\t1\t5\t2.67416\t6\n1\t1\t0\t2.5\t6\n2\t-1\t3\t2.28729\t6\n1\t1\t3\t2.28729\t6\n", "", 0},
+      {"--laue -3 on rhombohedral axes: (2 1 0) and (2 0 1), (2 0 -1) and (2 -1 0) apart",
+       {"-c", "rhomb 5 80", "--dmin", "2", "--laue", "-3", "--tsv"},
+       "1\t0\t0\t4.86984\t6\n1\t1\t0\t3.73052\t6\n1\t1\t1\t3.35074\t2\n1\t0\t-1\t3.21394\t6\n"
+       "1\t1\t-1\t2.68242\t6\n2\t0\t0\t2.43492\t6\n2\t1\t0\t2.31945\t6\n2\t0\t1\t2.31945\t6\n"
+       "2\t1\t1\t2.29047\t6\n2\t0\t-1\t2.05939\t6\n2\t-1\t0\t2.05939\t6\n", "", 0},
+      {"the holohedry by name: the list without --laue", {"-c", "cubic 4", "--dmin", "2", "--laue", "m-3m", "--tsv"},
+       "1\t0\t0\t4\t6\n1\t1\t0\t2.82843\t12\n1\t1\t1\t2.3094\t8\n2\t0\t0\t2\t6\n", "", 0},
       {"2θ at 180 degrees: nan, counted on standard error, status 1", {"-c", "cubic 4", "--dmin", "1", "--wavelength", "8"},
        header + two_theta + "\n      1      0      0            4             6          nan\n",
        "xtalcalc: 2theta is nan in 1 row: so near 180 degrees, or for a d of so few digits, it has no six digits\n", 1},
@@ -112,6 +134,20 @@ TEST(ReflectionList, BadInput) {
        "xtalcalc: argument 5, 'd': a list of reflections takes no questions\n", 2},
       {"a centering alone", {"-c", "cubic 4", "--centering", "F", "d", "1", "1", "1"}, "",
        "xtalcalc: --centering is for a list of reflections: give --dmin or --wavelength with it\n", 2},
+      {"a lower class of another system", {"-c", "cubic 4", "--dmin", "1", "--laue", "4/m"}, "",
+       "xtalcalc: the Laue class '4/m' does not fit a cubic cell, which takes m-3m, m-3\n", 2},
+      {"-3m1 with R: only -3 below the holohedry", {"-c", "hex 5 17", "--centering", "R", "--dmin", "1", "--laue", "-3m1"},
+       "", "xtalcalc: the Laue class '-3m1' does not fit a hexagonal cell with R centering, which takes -3m, -3\n", 2},
+      {"-3m on hexagonal P: -3m1 or -31m", {"-c", "hex 5 6", "--dmin", "1", "--laue", "-3m"}, "",
+       "xtalcalc: the Laue class '-3m' does not fit a hexagonal cell, which takes 6/mmm, 6/m, -3m1, -31m, -3\n", 2},
+      {"no lower class for orthorhombic", {"-c", "ortho 4 5 6", "--centering", "F", "--dmin", "1", "--laue", "222"}, "",
+       "xtalcalc: the Laue class '222' does not fit an orthorhombic cell with F centering, which takes mmm\n", 2},
+      {"a class written otherwise", {"-c", "cubic 4", "--dmin", "1", "--laue", "m3"}, "",
+       "xtalcalc: the Laue class 'm3' does not fit a cubic cell, which takes m-3m, m-3\n", 2},
+      {"a class alone", {"-c", "cubic 4", "--laue", "m-3"}, "",
+       "xtalcalc: --laue is for a list of reflections: give --dmin or --wavelength with it\n", 2},
+      {"a class missing", {"-c", "cubic 4", "--dmin", "1", "--laue"}, "",
+       "xtalcalc: the option '--laue' needs a value, as in --laue m-3\n", 2},
       {"D twice", {"-c", "cubic 4", "--dmin", "2", "--dmin", "3"}, "",
        "xtalcalc: the option --dmin is given twice: give it once\n", 2},
       {"D missing", {"-c", "cubic 4", "--dmin"}, "", "xtalcalc: the option '--dmin' needs a value, as in --dmin 1.2\n", 2},

@@ -7,13 +7,14 @@ representative that xtalcalc lists (of the equivalents, the fewest negative
 indices, then the largest h, k, l), and every d within 1e-8 of cctbx's.
 
 Usage: reflections_oracle.py XTALCALC (the built program, run as
-xtalcalc -c CELL --centering X --dmin D --tsv)."""
+xtalcalc -c CELL --centering X --dmin D --tsv, with --laue CLASS for a
+lower class than the holohedry)."""
 import subprocess
 import sys
 
 from cctbx import crystal, miller, sgtbx
 
-# why, system, centering, the cell (a b c alpha beta gamma, degrees), D, space group
+# why, system, centering, the cell (a b c alpha beta gamma, degrees), D, space group[, --laue]
 crystals = [
     ("silicon, F", "1", "F", (5.43088, 5.43088, 5.43088, 90, 90, 90), 0.45, "F m -3 m"),
     ("alpha-iron, I", "1", "I", (2.8665, 2.8665, 2.8665, 90, 90, 90), 0.33, "I m -3 m"),
@@ -34,6 +35,18 @@ crystals = [
     ("an A-centred monoclinic cell", "6", "A", (5.1, 6.2, 7.3, 90, 100, 90), 0.77, "A 1 2/m 1"),
     ("an I-centred monoclinic cell", "6", "I", (5.1, 6.2, 7.3, 90, 100, 90), 0.77, "I 1 2/m 1"),
     ("albite, triclinic", "7", "P", (8.142, 12.785, 7.159, 94.19, 116.61, 87.68), 1.2, "P -1"),
+    ("pyrite in m-3, P", "1", "P", (5.417, 5.417, 5.417, 90, 90, 90), 0.5, "P m -3", "m-3"),
+    ("m-3 with I", "1", "I", (7.71, 7.71, 7.71, 90, 90, 90), 0.6, "I m -3", "m-3"),
+    ("m-3 with F", "1", "F", (8.1, 8.1, 8.1, 90, 90, 90), 0.6, "F m -3", "m-3"),
+    ("4/m, P", "2", "P", (6.12, 6.12, 3.87, 90, 90, 90), 0.55, "P 4/m", "4/m"),
+    ("scheelite in 4/m, I", "2", "I", (5.243, 5.243, 11.376, 90, 90, 90), 0.7, "I 4/m", "4/m"),
+    ("apatite in 6/m", "4", "P", (9.42, 9.42, 6.88, 90, 90, 120), 0.85, "P 6/m", "6/m"),
+    ("-3m1 on hexagonal axes", "4", "P", (4.76, 4.76, 12.99, 90, 90, 120), 0.7, "P -3 m 1", "-3m1"),
+    ("-31m on hexagonal axes", "4", "P", (5.03, 5.03, 4.61, 90, 90, 120), 0.6, "P -3 1 m", "-31m"),
+    ("-3 on hexagonal axes", "4", "P", (5.1, 5.1, 6.7, 90, 90, 120), 0.65, "P -3", "-3"),
+    ("ilmenite in -3, R on hexagonal axes", "4", "R", (5.0884, 5.0884, 14.0885, 90, 90, 120), 0.6, "R -3 :H", "-3"),
+    ("ilmenite in -3 on rhombohedral axes", "5", "P", (5.54, 5.54, 5.54, 54.7, 54.7, 54.7), 0.6, "R -3 :R", "-3"),
+    ("-3 on obtuse rhombohedral axes", "5", "P", (5.2, 5.2, 5.2, 104.3, 104.3, 104.3), 0.61, "R -3 :R", "-3"),
 ]
 
 
@@ -54,9 +67,10 @@ free = {"1": (0,), "2": (0, 2), "3": (0, 1, 2), "4": (0, 2), "5": (0, 3), "6": (
 def main():
     program = sys.argv[1]
     failed = 0
-    for why, system, centering, cell, D, symbol in crystals:
+    for why, system, centering, cell, D, symbol, *laue in crystals:
         typed = " ".join([system] + [repr(float(cell[i])) for i in free[system]])
-        out = subprocess.run([program, "-c", typed, "--centering", centering, "--dmin", repr(D), "--tsv"],
+        args = [program, "-c", typed, "--centering", centering, "--dmin", repr(D), "--tsv"]
+        out = subprocess.run(args + (["--laue", laue[0]] if laue else []),
                              check=True, capture_output=True, text=True).stdout
         ours = {}
         for line in out.splitlines():

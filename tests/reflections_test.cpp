@@ -3,6 +3,7 @@
 // and its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +32,7 @@ struct Case {
   Cell cell;
   char centering;
   double D;
+  const char* laue = nullptr;  // the holohedry where null
 };
 
 const Case cases[] = {
@@ -67,6 +69,17 @@ const Case cases[] = {
     {"triclinic oblique, angles far from 90", cell('7', 4.3, 5.2, 6.1, 30, 40, 55), 'P', 0.8},
     {"triclinic thinner, gamma a thousandth of a degree below alpha + beta", cell('7', 5.1, 6.2, 7.3, 60, 70, 129.999), 'P', 0.15},
     {"triclinic thin, gamma a tenth of a degree below alpha + beta", cell('7', 5.1, 6.2, 7.3, 60, 70, 129.9), 'P', 0.9},
+    {"m-3, P: (h k l) and (h l k) two sets", cell('1', 5.1, 0, 0, 90, 90, 90), 'P', 0.7, "m-3"},
+    {"m-3, F", cell('1', 5.43088, 0, 0, 90, 90, 90), 'F', 0.6, "m-3"},
+    {"4/m, P: (h k l) and (k h l) two sets", cell('2', 4.594, 0, 2.959, 90, 90, 90), 'P', 0.5, "4/m"},
+    {"4/m, I, c much longer than a", cell('2', 3.78, 0, 9.51, 90, 90, 90), 'I', 0.6, "4/m"},
+    {"6/m", cell('4', 4.913, 0, 5.405, 90, 90, 120), 'P', 0.6, "6/m"},
+    {"-3m1", cell('4', 4.913, 0, 5.405, 90, 90, 120), 'P', 0.6, "-3m1"},
+    {"-31m", cell('4', 4.913, 0, 5.405, 90, 90, 120), 'P', 0.6, "-31m"},
+    {"-3 on hexagonal axes", cell('4', 4.913, 0, 5.405, 90, 90, 120), 'P', 0.6, "-3"},
+    {"-3, R on hexagonal axes", cell('4', 4.99, 0, 17.06, 90, 90, 120), 'R', 0.8, "-3"},
+    {"-3 on rhombohedral axes, acute", cell('5', 6.375, 0, 0, 46.1, 0, 0), 'P', 0.8, "-3"},
+    {"-3 on rhombohedral axes, obtuse", cell('5', 5.2, 0, 0, 104.3, 0, 0), 'P', 0.7, "-3"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.why; }
@@ -96,7 +109,7 @@ long brute_force(const Case& t) {
 
 TEST_P(Counting, MultiplicitiesAddUpToEveryReflection) {
   const Case& t = GetParam();
-  const List list = reflections::list(t.cell, t.centering, t.D);
+  const List list = reflections::list(t.cell, t.centering, t.D, t.laue);
   ASSERT_EQ(list.problem, "");
   long sum = 0;
   for (const auto& r : list.rows) sum += r.multiplicity;
@@ -107,7 +120,7 @@ TEST_P(Counting, MultiplicitiesAddUpToEveryReflection) {
 // Sorted by d, largest first, with no row twice, and each d and its bound the lattice's.
 TEST_P(Counting, RowsSortedWithTheLatticesSpacing) {
   const Case& t = GetParam();
-  const List list = reflections::list(t.cell, t.centering, t.D);
+  const List list = reflections::list(t.cell, t.centering, t.D, t.laue);
   for (std::size_t i = 0; i < list.rows.size(); ++i) {
     const auto& r = list.rows[i];
     const lattice::Spacing s = lattice::bounded_spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta,
@@ -199,6 +212,77 @@ TEST(Representatives, FewestNegativeIndicesThenTheLargest) {
   EXPECT_EQ(listed(reflections::list(cell('1', 8, 0, 0, 90, 90, 90), 'P', 1), 3, 2, 1), 48) << "m-3m: 48";
 }
 
+// The lower classes part the sets of the holohedry: the two halves of each
+// part are sets of their own, each of half the size.
+TEST(LowerLaue, SetsOfTheHolohedryInHalves) {
+  struct Row {
+    const char* why;
+    Cell cell;
+    char centering;
+    const char* laue;
+    std::vector<std::vector<int>> sets;  // h k l and the multiplicity
+  };
+  const Row rows[] = {
+      {"m-3: (3 2 1) and (3 1 2), 24 each; (1 1 0) keeps 12", cell('1', 8, 0, 0, 90, 90, 90), 'P', "m-3",
+       {{3, 2, 1, 24}, {3, 1, 2, 24}, {1, 1, 0, 12}, {2, 2, 1, 24}}},
+      {"4/m: (2 1 1) and (1 2 1), 8 each; (1 1 1) keeps 8", cell('2', 4, 0, 6, 90, 90, 90), 'P', "4/m",
+       {{2, 1, 1, 8}, {1, 2, 1, 8}, {1, 1, 1, 8}, {1, 0, 0, 4}}},
+      {"6/m: (2 1 1) and (1 2 1), 12 each", cell('4', 5, 0, 6, 90, 90, 120), 'P', "6/m",
+       {{2, 1, 1, 12}, {1, 2, 1, 12}, {1, 1, 1, 12}, {1, 0, 0, 6}}},
+      {"-3m1: (1 0 1) and (0 1 1) apart, (1 0 -1) one with (0 1 1); (1 1 1) keeps 12", cell('4', 5, 0, 6, 90, 90, 120),
+       'P', "-3m1", {{1, 0, 1, 6}, {0, 1, 1, 6}, {1, 0, -1, 0}, {1, 1, 1, 12}, {2, 1, 1, 12}}},
+      {"-31m: (1 1 1) and (2 -1 1) apart, (1 1 -1) one with (2 -1 1); (1 0 1) keeps 12",
+       cell('4', 5, 0, 6, 90, 90, 120), 'P', "-31m", {{1, 1, 1, 6}, {2, -1, 1, 6}, {1, 1, -1, 0}, {1, 0, 1, 12}, {2, 1, 1, 12}}},
+      {"-3 on hexagonal axes: (2 1 1) and (1 2 1), (1 0 1) and (0 1 1), 6 each", cell('4', 5, 0, 6, 90, 90, 120), 'P', "-3",
+       {{2, 1, 1, 6}, {1, 2, 1, 6}, {1, 0, 1, 6}, {0, 1, 1, 6}, {1, 0, -1, 0}, {0, 0, 1, 2}}},
+      {"-3 with R: (2 -1 3) and (1 1 3) apart, 6 each", cell('4', 5, 0, 17, 90, 90, 120), 'R', "-3",
+       {{2, -1, 3, 6}, {1, 1, 3, 6}, {1, 0, 4, 6}, {0, 0, 3, 2}}},
+      {"-3 on rhombohedral axes: (2 1 0) and (2 0 1), 6 each", cell('5', 5, 0, 0, 80, 0, 0), 'P', "-3",
+       {{2, 1, 0, 6}, {2, 0, 1, 6}, {1, 0, 0, 6}, {1, 1, 1, 2}}},
+  };
+  for (const Row& row : rows) {
+    const List list = reflections::list(row.cell, row.centering, 1, row.laue);
+    ASSERT_EQ(list.problem, "") << row.why;
+    for (const auto& x : row.sets)
+      EXPECT_EQ(listed(list, x[0], x[1], x[2]), x[3]) << row.why << ": " << x[0] << ' ' << x[1] << ' ' << x[2];
+  }
+}
+
+// Each lattice takes its holohedry and its lower classes, none other.
+TEST(LowerLaue, OnlyTheClassesOfTheLattice) {
+  struct Row {
+    char system, centering;
+    std::vector<std::string> classes;
+  };
+  const Row rows[] = {
+      {'1', 'P', {"m-3m", "m-3"}},  {'1', 'F', {"m-3m", "m-3"}},
+      {'2', 'I', {"4/mmm", "4/m"}}, {'3', 'C', {"mmm"}},
+      {'4', 'P', {"6/mmm", "6/m", "-3m1", "-31m", "-3"}},
+      {'4', 'R', {"-3m", "-3"}},    {'5', 'P', {"-3m", "-3"}},
+      {'6', 'C', {"2/m"}},          {'7', 'P', {"-1"}},
+      {'1', 'C', {}},
+  };
+  const char* all[] = {"m-3m", "m-3", "4/mmm", "4/m", "mmm", "6/mmm", "6/m", "-3m1", "-31m", "-3m", "-3", "2/m", "-1", "", "m3"};
+  for (const Row& row : rows) {
+    EXPECT_EQ(reflections::laue_classes(row.system, row.centering), row.classes) << row.system << row.centering;
+    if (row.classes.empty()) continue;
+    const Cell c = cell(row.system, 5, 6, 7, 80, 100, 90);
+    for (const char* name : all) {
+      const bool fits = std::find(row.classes.begin(), row.classes.end(), name) != row.classes.end();
+      EXPECT_EQ(reflections::list(c, row.centering, 2, name).problem,
+                fits ? "" : "the Laue class does not fit the lattice")
+          << row.system << row.centering << ' ' << name;
+    }
+  }
+  // The holohedry by name is the list without one.
+  const Cell quartz = cell('4', 4.913, 0, 5.405, 90, 90, 120);
+  const List named = reflections::list(quartz, 'P', 0.8, "6/mmm"), plain = reflections::list(quartz, 'P', 0.8);
+  ASSERT_EQ(named.rows.size(), plain.rows.size());
+  for (std::size_t i = 0; i < plain.rows.size(); ++i)
+    EXPECT_TRUE(named.rows[i].h == plain.rows[i].h && named.rows[i].k == plain.rows[i].k &&
+                named.rows[i].l == plain.rows[i].l && named.rows[i].multiplicity == plain.rows[i].multiplicity);
+}
+
 // A row is listed where its d is at least D, and where its d as written is.
 TEST(Boundary, WhatIsWrittenDecidesWithinRounding) {
   struct Row {
@@ -238,6 +322,7 @@ TEST(Centering, OnlyWhatFitsTheSystem) {
       }
     }
   EXPECT_FALSE(reflections::centering_fits('8', 'P'));
+  EXPECT_FALSE(reflections::centering_fits('1', '\0')) << "no letter";
 }
 
 // The absences of each centering at indices of every sign, odd residues of

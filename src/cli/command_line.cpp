@@ -48,7 +48,7 @@ bool index_like(std::string_view w) {
 Options read_options(int argc, const char* const* argv, Outcome& outcome) {
   Options o;
   static const char* const long_names[] = {"cell", "tsv", "radians", "help", "version", "dmin", "centering",
-                                           "wavelength"};
+                                           "laue", "wavelength"};
   bool options_end = false;
   for (int i = 1; i < argc && outcome.status == 0; ++i) {
     const std::string arg = argv[i];
@@ -87,6 +87,7 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
     const char** valued = name == "cell"         ? &o.cell
                           : name == "dmin"       ? &o.list.dmin
                           : name == "centering"  ? &o.list.centering
+                          : name == "laue"       ? &o.list.laue
                           : name == "wavelength" ? &o.list.wavelength
                                                  : nullptr;
     if (ambiguous) {
@@ -95,13 +96,14 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
     }
     if (name.empty()) {
       outcome.fail(2, "unknown option " + quoted(arg) +
-                          ": the options are --cell (-c), --tsv, --radians, --dmin, --centering, --wavelength, "
+                          ": the options are --cell (-c), --tsv, --radians, --dmin, --centering, --laue, --wavelength, "
                           "--help (-h) and --version");
     } else if (valued) {
       const bool is_cell = name == "cell";
       const std::string example = is_cell ? "a cell, as in -c 'cubic 4.05'"
                                   : name == "dmin" ? "a value, as in --dmin 1.2"
                                   : name == "centering" ? "a value, as in --centering F"
+                                  : name == "laue" ? "a value, as in --laue m-3"
                                                         : "a value, as in --wavelength CuKa1";
       if (*valued)
         outcome.fail(2, is_cell ? "the cell is given twice: give --cell once"
@@ -247,7 +249,8 @@ bool skipped(std::string_view line, bool too_long) {
 const char* const help_head =
     "Usage: xtalcalc [--help | -h | --version]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv] [--radians] [QUESTION ...]\n"
-    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--wavelength L] [--tsv]\n"
+    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--laue CLASS]\n"
+    "                [--wavelength L] [--tsv]\n"
     "\n"
     "Interplanar spacings and the angles between planes and between zone axes,\n"
     "for the seven crystal systems.\n"
@@ -298,6 +301,9 @@ const char* const help_tail =
     "  --centering X     leave out the reflections that the centering makes absent:\n"
     "                    P, and cubic I F; tetragonal I; orthorhombic A B C I F;\n"
     "                    hexagonal R (obverse); monoclinic A C I\n"
+    "  --laue CLASS      a lower Laue class of the lattice than its holohedry:\n"
+    "                    cubic m-3; tetragonal 4/m; hexagonal 6/m -3m1 -31m -3\n"
+    "                    (with R: -3); rhombohedral -3\n"
     "  --wavelength L    Angstrom, or a line: CuKa1, CuKa2, CuKa, CuKb1, and the same\n"
     "                    for Mo, Co, Fe, Cr and Ag\n"
     "\n"
@@ -349,8 +355,9 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     }
     return run_list(o.list, cell.cell, o.tsv, o.in_radians, out, err);
   }
-  if (o.list.centering) {
-    err << "xtalcalc: --centering is for a list of reflections: give --dmin or --wavelength with it\n";
+  if (o.list.centering || o.list.laue) {
+    err << "xtalcalc: --" << (o.list.centering ? "centering" : "laue")
+        << " is for a list of reflections: give --dmin or --wavelength with it\n";
     return 2;
   }
   const std::vector<Operand> operands = read_operands(o, argv, cell.cell, outcome);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "listing.hpp"
 #include "reader.hpp"
@@ -24,12 +25,19 @@ double positive(const char* typed) {
   return *typed != '\0' && end && *end == '\0' && std::isfinite(x) && x > 0 ? x : std::nan("");
 }
 
+// The names in a list, commas between.
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text;
+}
+
 // The centerings that each system takes, for the diagnostic.
 std::string fitting(char system) {
-  std::string letters;
+  std::vector<std::string> letters;
   for (char x : std::string("PABCIFR"))
-    if (reflections::centering_fits(system, x)) letters += letters.empty() ? std::string(1, x) : std::string(", ") + x;
-  return letters;
+    if (reflections::centering_fits(system, x)) letters.emplace_back(1, x);
+  return joined(letters);
 }
 
 }  // namespace
@@ -55,18 +63,26 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, 
     // What lies below λ/2 is out of reach.
     if (!std::isnan(lambda)) D = std::max(D, lambda / 2);
   }
+  const std::string a_cell = (cell.system->name[0] == 'o' ? "an " : "a ") + std::string(cell.system->name) + " cell";
   char centering = 'P';
   if (o.centering) {
     const std::string typed = o.centering;
     centering = typed.size() == 1 ? char(std::toupper(static_cast<unsigned char>(typed[0]))) : '?';
     if (!reflections::centering_fits(cell.system->code, centering))
-      return usage("the centering " + quoted(typed) + " does not fit " + (cell.system->name[0] == 'o' ? "an " : "a ") +
-                   cell.system->name + " cell, which takes " + fitting(cell.system->code));
+      return usage("the centering " + quoted(typed) + " does not fit " + a_cell + ", which takes " +
+                   fitting(cell.system->code));
+  }
+  if (o.laue) {
+    const std::vector<std::string> fits = reflections::laue_classes(cell.system->code, centering);
+    if (std::find(fits.begin(), fits.end(), std::string(o.laue)) == fits.end())
+      return usage("the Laue class " + quoted(o.laue) + " does not fit " + a_cell +
+                   (centering == 'P' ? "" : std::string(" with ") + centering + " centering") + ", which takes " +
+                   joined(fits));
   }
 
   reflections::List list = reflections::list({cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
                                               cell.system->code},
-                                             centering, D);
+                                             centering, D, o.laue);
   if (!list.problem.empty()) {
     err << "xtalcalc: " << list.problem << '\n';
     return list.too_thin ? 1 : 2;

@@ -81,26 +81,65 @@ constexpr Op three_c{{{0, 1, 0}, {-1, -1, 0}, {0, 0, 1}}};         // (k -h-k l)
 constexpr Op swap_hk_l{{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}};        // (k h -l)
 constexpr Op two_110_rh{{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}};     // (-k -h -l)
 
-const Laue& laue_class(char system, char centering) {
+// The classes that each lattice takes, the holohedry first; the centerings
+// that fit a system are those of its rows. The loop bounds of a lower class
+// hold its representatives: m-3 takes every sign and cyclic order, and -3 on
+// rhombohedral axes every cyclic order, so a representative's h is its
+// largest index; 4/m and 6/m turn (h k) into the quadrant or sextant h > 0,
+// k >= 0 and mirror l, and no operation but the identity fixes h, k, l > 0
+// there. The trigonal classes on hexagonal axes test every candidate. The
+// counting test fails where any of these bounds is made tighter.
+struct Named {
+  char system;
+  const char* centerings;
+  const char* name;
+  const Laue& laue;
+};
+
+const std::array<Named, 16>& classes() {
   static const Laue m3m{closure({inversion, four_c, three_111, swap_hk}), true, true, true, true, true, true};
+  static const Laue m3{closure({inversion, two_c, three_111}), true, true, true, true, false, false};
   static const Laue four_mmm{closure({inversion, four_c, swap_hk}), true, true, true, true, false, true};
+  static const Laue four_m{closure({inversion, four_c}), true, true, true, false, false, true};
   static const Laue mmm{closure({inversion, two_b, two_c}), true, true, true, false, false, true};
   static const Laue six_mmm{closure({inversion, six_c, swap_hk}), true, true, true, true, false, true};
-  static const Laue three_m_hexagonal{closure({inversion, three_c, swap_hk_l}), false, false, false, false, false,
-                                      false};
+  static const Laue six_m{closure({inversion, six_c}), true, true, true, false, false, true};
+  static const Laue three_m1{closure({inversion, three_c, swap_hk_l}), false, false, false, false, false, false};
+  static const Laue three_1m{closure({inversion, three_c, swap_hk}), false, false, false, false, false, false};
+  static const Laue three_hexagonal{closure({inversion, three_c}), false, false, false, false, false, false};
   static const Laue three_m_rhombohedral{closure({inversion, three_111, two_110_rh}), false, false, false, true, true,
                                          false};
+  static const Laue three_rhombohedral{closure({inversion, three_111}), false, false, false, true, false, false};
   static const Laue two_m{closure({inversion, two_b}), true, true, false, false, false, true};
   static const Laue one_bar{closure({inversion}), false, false, false, false, false, false};
-  switch (system) {
-    case '1': return m3m;
-    case '2': return four_mmm;
-    case '3': return mmm;
-    case '4': return centering == 'R' ? three_m_hexagonal : six_mmm;
-    case '5': return three_m_rhombohedral;
-    case '6': return two_m;
-    default: return one_bar;
-  }
+  static const std::array<Named, 16> named{{
+      {'1', "PIF",    "m-3m",  m3m},
+      {'1', "PIF",    "m-3",   m3},
+      {'2', "PI",     "4/mmm", four_mmm},
+      {'2', "PI",     "4/m",   four_m},
+      {'3', "PABCIF", "mmm",   mmm},
+      {'4', "P",      "6/mmm", six_mmm},
+      {'4', "P",      "6/m",   six_m},
+      {'4', "P",      "-3m1",  three_m1},
+      {'4', "P",      "-31m",  three_1m},
+      {'4', "P",      "-3",    three_hexagonal},
+      {'4', "R",      "-3m",   three_m1},
+      {'4', "R",      "-3",    three_hexagonal},
+      {'5', "P",      "-3m",   three_m_rhombohedral},
+      {'5', "P",      "-3",    three_rhombohedral},
+      {'6', "PACI",   "2/m",   two_m},
+      {'7', "P",      "-1",    one_bar},
+  }};
+  return named;
+}
+
+// The class of that name, or the holohedry where `name` is null, of the
+// lattice; null where none fits.
+const Named* find_class(char system, char centering, const char* name) {
+  for (const Named& n : classes())
+    if (n.system == system && std::strchr(n.centerings, centering) && (!name || std::strcmp(n.name, name) == 0))
+      return &n;
+  return nullptr;
 }
 
 // The order of the representatives: the fewest negative indices, then the
@@ -288,20 +327,16 @@ void sort(Reflection* first, Reflection* last, int shift) {
 
 }  // namespace
 
+std::vector<std::string> laue_classes(char system, char centering) {
+  std::vector<std::string> names;
+  if (!centering_fits(system, centering)) return names;
+  for (const Named& n : classes())
+    if (n.system == system && std::strchr(n.centerings, centering)) names.push_back(n.name);
+  return names;
+}
+
 bool centering_fits(char system, char centering) {
-  const char* fits = "";
-  switch (system) {
-    case '1': fits = "PIF"; break;
-    case '2': fits = "PI"; break;
-    case '3': fits = "PABCIF"; break;
-    case '4': fits = "PR"; break;
-    case '5': fits = "P"; break;
-    case '6': fits = "PACI"; break;
-    case '7': fits = "P"; break;
-  }
-  for (; *fits; ++fits)
-    if (*fits == centering) return true;
-  return false;
+  return centering != '\0' && find_class(system, centering, nullptr) != nullptr;
 }
 
 bool absent(char centering, int h, int k, int l) {
@@ -316,11 +351,16 @@ bool absent(char centering, int h, int k, int l) {
   return false;
 }
 
-List list(const Cell& given, char centering, double D) {
+List list(const Cell& given, char centering, double D, const char* laue_name) {
   List out;
   const Cell c = full(given);
   if (!centering_fits(c.system, centering)) {
     out.problem = "the centering does not fit the crystal system";
+    return out;
+  }
+  const Named* const named = find_class(c.system, centering, laue_name);
+  if (!named) {
+    out.problem = "the Laue class does not fit the lattice";
     return out;
   }
   if (!(D > 0) || !std::isfinite(D)) {
@@ -346,7 +386,9 @@ List list(const Cell& given, char centering, double D) {
     return out;
   }
   const Frame f = frame(c, reach);
-  const Laue& laue = laue_class(c.system, centering);
+  // A copy: read through the table's reference, the loops held the flags in
+  // no register, and bench/run's list took 0.7% more instructions (callgrind).
+  const Laue laue = named->laue;
   // The reciprocal lattice points in the sphere, over those of one set.
   const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / centering_points(centering);
   if (!(estimate < 1e9)) {

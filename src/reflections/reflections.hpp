@@ -2,10 +2,12 @@
 // for each set of reflections that the Laue class of the lattice makes
 // equivalent, with the size of the set, sorted by d, largest first.
 //
-// The Laue class is the holohedry of the system: m-3m, 4/mmm, mmm, 6/mmm,
-// -3m on rhombohedral axes, 2/m with b unique and -1; a hexagonal cell with R
-// centering is a rhombohedral lattice on hexagonal axes, of class -3m there
-// (as cctbx's R -3 m :H). Every class holds the inversion, so (h k l) and
+// The Laue class is by default the holohedry of the system: m-3m, 4/mmm,
+// mmm, 6/mmm, -3m on rhombohedral axes, 2/m with b unique and -1; a hexagonal
+// cell with R centering is a rhombohedral lattice on hexagonal axes, of class
+// -3m there (as cctbx's R -3 m :H). A lower class of the same lattice may be asked
+// for: m-3, 4/m, 6/m, -3m1, -31m, -3 (with R on hexagonal axes -3 only) and
+// -3 on rhombohedral axes. Every class holds the inversion, so (h k l) and
 // (-h -k -l) are one set. The centering leaves out the reflections it makes
 // absent; what the lattice lists knows nothing of glides and screws (silicon's
 // F lists 200 and 222).
@@ -60,6 +62,13 @@ struct List {
 // rhombohedral P; monoclinic (b unique) P A C I; triclinic P.
 bool centering_fits(char system, char centering);
 
+// The Laue classes that the lattice of the system and centering takes, its
+// holohedry first: cubic m-3m m-3; tetragonal 4/mmm 4/m; orthorhombic mmm;
+// hexagonal 6/mmm 6/m -3m1 -31m -3, and with R centering -3m (that is, -3m1)
+// and -3; rhombohedral -3m -3; monoclinic 2/m; triclinic -1. None where the
+// centering does not fit.
+std::vector<std::string> laue_classes(char system, char centering);
+
 // Whether the centering makes (h k l) absent: A k + l odd, B h + l odd,
 // C h + k odd, I h + k + l odd, F mixed parity, R (obverse, hexagonal axes)
 // -h + k + l not a multiple of 3.
@@ -73,7 +82,10 @@ constexpr int max_index = 32767;
 // that says why, for a centering that does not fit the system, a D that is
 // not a positive number or would need indices beyond 16 bits, a cell that
 // does not exist, and a cell too thin for six digits of d within D.
-List list(const Cell& cell, char centering, double D);
+//
+// The Laue class is the holohedry where `laue` is null, else the class of
+// that name, which the lattice must take (see laue_classes).
+List list(const Cell& cell, char centering, double D, const char* laue = nullptr);
 
 }  // namespace reflections
 
