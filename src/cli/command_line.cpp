@@ -43,12 +43,40 @@ bool index_like(std::string_view w) {
   return at < w.size() && w[at] >= '0' && w[at] <= '9';
 }
 
+// The options, in the order the diagnostics list them: the long name, the
+// short one if any, and for an option that takes a value, what it looks like.
+struct OptionName {
+  const char* name;
+  const char* short_name;
+  const char* example;
+};
+constexpr OptionName option_names[] = {
+    {"cell", "-c", "a cell, as in -c 'cubic 4.05'"},
+    {"tsv", nullptr, nullptr},
+    {"radians", nullptr, nullptr},
+    {"dmin", nullptr, "a value, as in --dmin 1.2"},
+    {"centering", nullptr, "a value, as in --centering F"},
+    {"laue", nullptr, "a value, as in --laue m-3"},
+    {"wavelength", nullptr, "a value, as in --wavelength CuKa1"},
+    {"help", "-h", nullptr},
+    {"version", nullptr, nullptr},
+};
+
+// "--cell (-c), --tsv, ... and --version".
+std::string option_list() {
+  std::string list;
+  const std::size_t n = sizeof option_names / sizeof option_names[0];
+  for (std::size_t i = 0; i < n; ++i) {
+    list += (i == 0 ? "" : i + 1 < n ? ", " : " and ") + std::string("--") + option_names[i].name;
+    if (option_names[i].short_name) list += std::string(" (") + option_names[i].short_name + ")";
+  }
+  return list;
+}
+
 // Reads the options, or fails `outcome` with the first that is wrong. A long
 // option may be shortened to any prefix of its name.
 Options read_options(int argc, const char* const* argv, Outcome& outcome) {
   Options o;
-  static const char* const long_names[] = {"cell", "tsv", "radians", "help", "version", "dmin", "centering",
-                                           "laue", "wavelength"};
   bool options_end = false;
   for (int i = 1; i < argc && outcome.status == 0; ++i) {
     const std::string arg = argv[i];
@@ -69,12 +97,12 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
       if (has_value) value = arg.substr(equals + 1);
       // The name typed whole, or the one name that it begins.
       int begun = 0;
-      for (const char* n : long_names) {
-        if (typed == n) {
-          name = n, begun = 1;
+      for (const OptionName& n : option_names) {
+        if (typed == n.name) {
+          name = n.name, begun = 1;
           break;
         }
-        if (!typed.empty() && std::string_view(n).substr(0, typed.size()) == typed) name = n, ++begun;
+        if (!typed.empty() && std::string_view(n.name).substr(0, typed.size()) == typed) name = n.name, ++begun;
       }
       ambiguous = begun > 1;
     } else if (arg == "-h") {
@@ -95,20 +123,16 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
       continue;
     }
     if (name.empty()) {
-      outcome.fail(2, "unknown option " + quoted(arg) +
-                          ": the options are --cell (-c), --tsv, --radians, --dmin, --centering, --laue, --wavelength, "
-                          "--help (-h) and --version");
+      outcome.fail(2, "unknown option " + quoted(arg) + ": the options are " + option_list());
     } else if (valued) {
       const bool is_cell = name == "cell";
-      const std::string example = is_cell ? "a cell, as in -c 'cubic 4.05'"
-                                  : name == "dmin" ? "a value, as in --dmin 1.2"
-                                  : name == "centering" ? "a value, as in --centering F"
-                                  : name == "laue" ? "a value, as in --laue m-3"
-                                                        : "a value, as in --wavelength CuKa1";
+      const char* example = "";
+      for (const OptionName& n : option_names)
+        if (name == n.name) example = n.example;
       if (*valued)
         outcome.fail(2, is_cell ? "the cell is given twice: give --cell once"
                                 : "the option --" + name + " is given twice: give it once");
-      if (!has_value && i + 1 == argc) outcome.fail(2, "the option " + quoted(arg) + " needs " + example);
+      if (!has_value && i + 1 == argc) outcome.fail(2, "the option " + quoted(arg) + " needs " + std::string(example));
       *valued = has_value ? argv[i] + (arg.size() - value.size()) : argv[++i];
     } else if (has_value) {
       outcome.fail(2, "the option --" + name + " takes no value: " + quoted(arg));
