@@ -67,7 +67,7 @@ CellReading read_cell(std::string_view typed) {
   if (int(w.size()) - 1 != s->count) {
     std::string names;
     for (int i = 0; i < s->count; ++i) names += std::string(i ? " " : "") + s->parameters[i];
-    fail(2, std::string(s->name[0] == 'o' ? "an " : "a ") + s->name + " cell takes " + std::to_string(s->count) + " parameter" +
+    fail(2, a_cell(*s) + " takes " + std::to_string(s->count) + " parameter" +
                 (s->count > 1 ? "s" : "") + " (" + names + "), not " + std::to_string(w.size() - 1));
     return r;
   }

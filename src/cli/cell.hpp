@@ -34,6 +34,11 @@ constexpr System systems[] = {
     {"triclinic", '7', {"a", "b", "c", "alpha", "beta", "gamma"}, 6},
 };
 
+// "a cubic cell", "an orthorhombic cell": the system's cell in a diagnostic.
+inline std::string a_cell(const System& s) {
+  return (s.name[0] == 'o' ? "an " : "a ") + std::string(s.name) + " cell";
+}
+
 // Edges in Angstrom, angles in radians; the implied ones set.
 struct Cell {
   double a = 0, b = 0, c = 0, alpha = 0, beta = 0, gamma = 0;

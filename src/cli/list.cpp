@@ -63,19 +63,19 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, 
     // What lies below λ/2 is out of reach.
     if (!std::isnan(lambda)) D = std::max(D, lambda / 2);
   }
-  const std::string a_cell = (cell.system->name[0] == 'o' ? "an " : "a ") + std::string(cell.system->name) + " cell";
+  const std::string this_cell = a_cell(*cell.system);
   char centering = 'P';
   if (o.centering) {
     const std::string typed = o.centering;
     centering = typed.size() == 1 ? char(std::toupper(static_cast<unsigned char>(typed[0]))) : '?';
     if (!reflections::centering_fits(cell.system->code, centering))
-      return usage("the centering " + quoted(typed) + " does not fit " + a_cell + ", which takes " +
+      return usage("the centering " + quoted(typed) + " does not fit " + this_cell + ", which takes " +
                    fitting(cell.system->code));
   }
   if (o.laue) {
     const std::vector<std::string> fits = reflections::laue_classes(cell.system->code, centering);
     if (std::find(fits.begin(), fits.end(), std::string(o.laue)) == fits.end())
-      return usage("the Laue class " + quoted(o.laue) + " does not fit " + a_cell +
+      return usage("the Laue class " + quoted(o.laue) + " does not fit " + this_cell +
                    (centering == 'P' ? "" : std::string(" with ") + centering + " centering") + ", which takes " +
                    joined(fits));
   }
