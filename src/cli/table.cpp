@@ -5,9 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <system_error>
 
 #include "number.hpp"
+#include "output.hpp"
 #include "reader.hpp"
 
 namespace xtalcalc::cli {
@@ -177,8 +177,7 @@ void write_out(std::ostream& out, const char* text, std::size_t size, Outcome& o
     return;
   }
   const int error = errno;
-  outcome.lost("cannot write the output: " +
-               (error != 0 ? std::generic_category().message(error) : std::string("the stream failed")));
+  outcome.lost(cannot_write(error));
 }
 
 }  // namespace xtalcalc::cli

@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <limits>
 #include <sstream>
-#include <system_error>
 #include <vector>
 
 #include "lattice.hpp"
 #include "number.hpp"
+#include "output.hpp"
 #include "reader.hpp"
 
 namespace xtalcalc {
@@ -354,8 +354,7 @@ void flush(std::ostream& out, Outcome& outcome) {
   errno = 0;
   if (out.flush()) return;
   const int error = errno;
-  outcome.lost("cannot write the output: " +
-                   (error != 0 ? std::generic_category().message(error) : std::string("the stream failed")));
+  outcome.lost(cannot_write(error));
 }
 
 }  // namespace xtalcalc

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <system_error>
 
 #include "number.hpp"
+#include "output.hpp"
 #include "two_theta.hpp"
 
 namespace reflections {
@@ -73,8 +73,7 @@ class Writer {
 
  private:
   void fail(int error) {
-    problem_ = "cannot write the output: " +
-               (error != 0 ? std::generic_category().message(error) : std::string("the stream failed"));
+    problem_ = xtalcalc::cannot_write(error);
   }
 
   std::ostream& out_;
