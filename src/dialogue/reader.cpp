@@ -139,9 +139,10 @@ std::string Reader::next_item() {
 }
 
 // Fails the run for an answer that cannot be read, a mistake about that
-// answer, quoting what was typed, and stops the reading. Text that followed the answer before it with no
-// blank between is told as part of that answer, for that is where the typing
-// went wrong; otherwise `note`, if there is no likelier cause, ends the line.
+// answer, quoting what was typed, and stops the reading. Text that followed
+// the answer before it with no blank between is told as part of that answer,
+// for that is where the typing went wrong; otherwise `note`, if there is no
+// likelier cause, ends the line.
 void Reader::unreadable(const char* name, const std::string& item, const std::string& why, const std::string& note,
                         bool glued) {
   const std::string cause = pasted(item);
