@@ -154,7 +154,7 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
   Bounded q{nan, nan};  // 1/d², in 1/Angstrom² of the scaled edges
   switch (p.system) {
     case '1':  // cubic
-      d.d = std::sqrt(std::pow(a, 2.0) / double(i64{h} * h + i64{k} * k + i64{l} * l));
+      d.d = std::sqrt(square(a) / double(i64{h} * h + i64{k} * k + i64{l} * l));
       q.error = 4 * eps;  // of a²/(h² + k² + l²), as 1/d² would carry it
       break;
     case '2':  // tetragonal
@@ -170,9 +170,9 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
       const double S = double(i64{h} * h + i64{k} * k + i64{l} * l);
       const double P = double(i64{h} * k + i64{k} * l + i64{l} * h);
       const double ca = p.ca, t2 = p.t2;
-      const double num = (ca + 1) * (S - (1 - t2) * P), den = (ca + 1) - 2.0 * std::pow(ca, 2.0);
+      const double num = (ca + 1) * (S - (1 - t2) * P), den = (ca + 1) - 2.0 * square(ca);
       const double error = rounding(num, (ca + 1) * (S + (1 + t2) * std::fabs(P)))
-                           + rounding(den, (ca + 1) + 2.0 * std::pow(ca, 2.0));
+                           + rounding(den, (ca + 1) + 2.0 * square(ca));
       q = holds(error) ? Bounded{num / den * (1 / (a * a)), error + 4 * eps} : rhombohedral_q(a, ca, t2, S, P);
       break;
     }
@@ -258,7 +258,7 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
       phi = 999;
       break;
     case '6': {  // monoclinic, b unique, scaled by f = sin²beta; V = abc sin beta
-      const double s = std::pow(std::sin(beta), 2.0);
+      const double s = square(std::sin(beta));
       if (s < monoclinic_oblique) {  // in the frame of the half angle, f = 1
         const HalfAngle f = half_angle(beta);
         if (!f.holds()) break;
@@ -288,7 +288,7 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
       phi = angle(cosine, error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
         const double r2 = 2.0 * a * c * n.n1 * n.n3 * std::cos(beta)
                           + (a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3);
-        const double r2_size = std::pow(a * std::fabs(n.n1) + c * std::fabs(n.n3), 2.0) + b * b * n.n2 * n.n2;
+        const double r2_size = square(a * std::fabs(n.n1) + c * std::fabs(n.n3)) + b * b * n.n2 * n.n2;
         return Bounded{std::fabs(std::sin(beta)) * std::sqrt(r2) / (a * b * c) / length,
                        0.5 * rounding(r2, r2_size) + 8 * eps};
       });
@@ -379,7 +379,7 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
       const double cosine = N / length;
       const double error = cosine_error(cosine, length, N_size, Q1, Q1_size, Q2, Q2_size);
       rho = angle(cosine, error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
-        const double s = std::pow(std::sin(beta), 2.0);
+        const double s = square(std::sin(beta));
         const double hh = n.n1 * n.n1 / (a * a * s), kk = n.n2 * n.n2 / (b * b), ll = n.n3 * n.n3 / (c * c * s),
                      hl = 2 * n.n1 * n.n3 * cb / (s * a * c);
         const double q = hh + kk + ll - hl;
@@ -439,10 +439,10 @@ SpacingCell spacing_cell(double a, double b, double c, double alpha, double beta
   switch (system) {
     case '5':
       p.exists = cell_exists(alpha, beta, gamma, system);
-      p.ca = std::cos(alpha), p.t2 = std::pow(std::tan(0.5 * alpha), 2.0);
+      p.ca = std::cos(alpha), p.t2 = square(std::tan(0.5 * alpha));
       break;
     case '6':
-      p.s = std::pow(std::sin(beta), 2.0);
+      p.s = square(std::sin(beta));
       if (p.s < monoclinic_oblique)
         p.f = half_angle(beta);
       else

@@ -39,7 +39,7 @@ Margins margin_sines(double alpha, double beta, double gamma) {
 }
 
 Bounded unit_volume2(double alpha, double beta, double gamma, double ca, double cb, double cg) {
-  const double V2 = 1 - std::pow(ca, 2.0) - std::pow(cb, 2.0) - std::pow(cg, 2.0) + 2.0 * ca * cb * cg;
+  const double V2 = 1 - square(ca) - square(cb) - square(cg) + 2.0 * ca * cb * cg;
   if (holds(rounding(V2, 6))) return {V2, rounding(V2, 6)};
   const Margins m = margin_sines(alpha, beta, gamma);
   return {4 * m.sum * m.alpha * m.beta * m.gamma, 16 * eps};
@@ -47,7 +47,7 @@ Bounded unit_volume2(double alpha, double beta, double gamma, double ca, double 
 
 AngleTerms angle_terms(double alpha, double beta, double gamma) {
   const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
-  return {ca, cb, cg, std::pow(std::sin(alpha), 2.0), std::pow(std::sin(beta), 2.0), std::pow(std::sin(gamma), 2.0),
+  return {ca, cb, cg, square(std::sin(alpha)), square(std::sin(beta)), square(std::sin(gamma)),
           cb * cg - ca, cg * ca - cb, ca * cb - cg,
           std::fabs(cb * cg) + std::fabs(ca), std::fabs(cg * ca) + std::fabs(cb), std::fabs(ca * cb) + std::fabs(cg)};
 }

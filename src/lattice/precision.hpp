@@ -35,6 +35,9 @@ constexpr double two_pi_hi = 6.283185307179586, two_pi_lo = 2.4492935982947064e-
 constexpr double two_thirds_pi_hi = 2.0943951023931957, two_thirds_pi_lo = -2.144163532902182e-16;
 constexpr double min_normal = std::numeric_limits<double>::min();
 
+// x², as a product: std::pow(x, 2.0) may round otherwise without optimisation.
+inline double square(double x) { return x * x; }
+
 // The relative error that a result may carry, and whether a bound holds it.
 constexpr double held_error = 1e-8;
 inline bool holds(double error) { return error <= held_error; }  // false for NaN

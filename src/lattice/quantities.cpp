@@ -55,7 +55,7 @@ Bounded direct_length(double a, double b, double c, double alpha, double beta, d
       // cos x = s (1 - 2 t_x): t_x = sin²(x/2) for s = 1, cos²(x/2) for s = -1.
       const double sb = cg < 0 ? -1 : 1, sc = cb < 0 ? -1 : 1, sa = sb * sc;
       const auto t = [](double angle, double s) {
-        return std::pow(s > 0 ? std::sin(0.5 * angle) : std::cos(0.5 * angle), 2.0);
+        return square(s > 0 ? std::sin(0.5 * angle) : std::cos(0.5 * angle));
       };
       const double L = a * u + sb * (b * v) + sc * (c * w);
       const double ta = sa * 4 * b * c * v * w * t(alpha, sa), tb = sc * 4 * c * a * w * u * t(beta, sc),
