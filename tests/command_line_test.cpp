@@ -333,4 +333,64 @@ TEST(CommandLine, LostOutput) {
 }
 #endif
 
+// Cells at the edge of their domain, answered from what holds in every cell
+// of the system or refused. The values are the exact ones of mpmath on the
+// cell as typed (degrees decimal, the implied angles exact): 90 is
+// 89.9999999999852 and 89.9999999995112 in the second and third rows,
+// 1.5707963268111 rad in the fourth; the normals 3.1226677 and 3.141592607 rad.
+TEST(CommandLine, CellsAtTheEdge) {
+  const std::string thin_d = "xtalcalc: argument 4: the cell is too thin for d to be computed to six digits\n";
+  const Case cases[] = {
+      {"(0 1 0) and (0 0 1) are at right angles in every monoclinic cell, beta 7.8e-11 from 180",
+       {"-c", "mono 0.5484526409642655 23.86201213677516 4.7947367948944954 179.99999999992195", "--tsv", "planes",
+        "0", "1", "0", "0", "0", "-1"}, "", "planes\t0\t1\t0\t0\t0\t-1\t90\n", "", 0},
+      {"(0 -3 0) and a plane of large indices, beta 1.1e-10 from 180",
+       {"-c", "mono 0.640316780773422 6.978348153 1.50309897 179.999999999893", "--tsv", "planes", "0", "-3", "0",
+        "-29071", "-31405", "19310"}, "", "planes\t0\t-3\t0\t-29071\t-31405\t19310\t90\n", "", 0},
+      {"the monoclinic cell by its menu number, beta 1.8e-10 from 180",
+       {"-c", "6 1.20421479666674 1.8035371489127006 39.6948 179.999999999817", "--tsv", "planes", "0", "-4", "0",
+        "1", "-4", "0"}, "", "planes\t0\t-4\t0\t1\t-4\t0\t90\n", "", 0},
+      {"in radians, beta 3.4e-9 from 180",
+       {"--radians", "-c", "mono 3.244552424 28.4687 14.011883740137854 179.99999999663", "--tsv", "planes", "-31",
+        "-99", "-43", "0", "2", "0"}, "", "planes\t-31\t-99\t-43\t0\t2\t0\t1.5708\n", "", 0},
+      {"parallel and opposite triples from the integers: a rhombohedral alpha of 1e-131 degrees",
+       {"-c", "rhom 0.527978100069691 1.2152910773311916e-131", "--tsv", "planes", "1", "0", "0", "-2", "0", "0",
+        "zones", "1", "2", "3", "-1", "-2", "-3"}, "",
+       "planes\t1\t0\t0\t-2\t0\t0\t180\nzones\t1\t2\t3\t-1\t-2\t-3\t180\n", "", 0},
+      {"the same plane twice, beta 4.1e-11 from 180",
+       {"-c", "mono 15.5842120344532 7.23524 2.524876824161053 179.99999999995924", "--tsv", "planes", "1", "0", "0",
+        "1", "0", "0"}, "", "planes\t1\t0\t0\t1\t0\t0\t0\n", "", 0},
+      {"a normal 0.019 rad from pi, its error bounded as atan2's",
+       {"--radians", "-c", "7 5.234233910225462 0.6821757115737128 1.041846485919492 63.4859456099447 "
+        "19.016420348553044 44.4705269631081", "--tsv", "normal", "11720", "21984", "-12601", "258", "-752", "-1000"},
+       "", "normal\t11720\t21984\t-12601\t258\t-752\t-1000\t3.12267\n", "", 0},
+      {"a normal 4.7e-8 rad from pi",
+       {"--radians", "-c", "orthorhombic 4.196762773165729 5.198649480162744 0.224339556353504", "--tsv", "normal",
+        "6", "-4", "0", "-30000", "13034", "0"}, "", "normal\t6\t-4\t0\t-30000\t13034\t0\t3.14159\n", "", 0},
+      {"a normal near 0 whose cross product the rounding of a² decides (exact 6.44486e-17): refused",
+       {"--radians", "-c", "ortho 1.4142135623730951 1 1", "--tsv", "normal", "1", "0", "1", "1", "0", "2"}, "",
+       "normal\t1\t0\t1\t1\t0\t2\tnan\n",
+       "xtalcalc: argument 5: the cell is too thin for the angle between this normal and direction to be computed to "
+       "six digits\n", 1},
+      // Near flat, an angle converted from degrees is known to an ulp or so,
+      // 4.4e-16 radians near pi, and a margin of 1.7e-13 to some 1e-3 of itself.
+      {"d(1 0 1) at beta 1e-11 from 180: 8.72665e-14 as typed, 8.73248e-14 on the double nearest it",
+       {"-c", "mono 1 1 1 179.99999999999", "--tsv", "d", "1", "0", "1", "planes", "0", "1", "0", "0", "0", "1"}, "",
+       "d\t1\t0\t1\tnan\nplanes\t0\t1\t0\t0\t0\t1\t90\n", thin_d, 1},
+      {"the same a degree further: 8.72665e-7, which the conversion cannot move",
+       {"-c", "mono 1 1 1 179.9999", "--tsv", "d", "1", "0", "1", "volume"}, "",
+       "d\t1\t0\t1\t8.72665e-07\nvolume\t1.74533e-06\n", "", 0},
+      {"a rhombohedral alpha 1e-11 short of 120: d(1 0 0) hangs on 1 + 2cos alpha",
+       {"-c", "rhom 4 119.99999999999", "--tsv", "d", "1", "0", "0"}, "", "d\t1\t0\t0\tnan\n", thin_d, 1},
+      {"triclinic angles 5.7e-11 from flat: the volume is 0.000234701 as typed, 0.00023468 on the doubles",
+       {"-c", "tric 5 6 7 60 70 129.9999999999426", "--tsv", "volume"}, "", "volume\tnan\n",
+       "xtalcalc: argument 4: the volume cannot be computed to six digits: the cell is too thin, or its volume lies "
+       "beyond the doubles\n", 1},
+      {"the list of such a cell: refused whole",
+       {"-c", "mono 1 1 1 179.99999999999", "--dmin", "0.5"}, "", "",
+       "xtalcalc: the cell is too thin for six digits of d\n", 1},
+  };
+  for (const Case& t : cases) check(t);
+}
+
 }  // namespace

@@ -98,7 +98,7 @@ const SpacingCase spacings[] = {
      {'7', 5, 6, 7, 0.000000001, 0.000000001, 0.000000001}, {1, 2, 3}, 7.6007089320147533e-11},
     {"triclinic at 1e-200, an ordinary cell",
      {'7', 3e-200, 4e-200, 5e-200, 80, 95, 100}, {1, 1, 1}, 2.0331996404507009e-200},
-    {"monoclinic, beta 5.5e-6 degrees, too thin for the half-angle frame: as triclinic",
+    {"monoclinic, beta 5.5e-6 degrees, too thin for the half-angle frame: as written",
      {'6', 3, 4, 5, 0, 0.0000055, 0}, {0, 1, 0}, 4.0},
     {"rhombohedral, alpha 1.4e-5 degrees short of 120, too thin for its forms: as triclinic",
      {'5', 5, 5, 5, 119.99998576810624, 119.99998576810624, 119.99998576810624}, {1, 0, 0}, 0.0015057388202760447},
@@ -106,11 +106,11 @@ const SpacingCase spacings[] = {
      {'5', 1e200, 1e200, 1e200, 1e-160, 1e-160, 1e-160}, {1, 1, 1}, 9.9999999999999997e+199},
     {"rhombohedral, alpha 1e-160 degrees: tan² underflows, and the triclinic form's V² too",
      {'5', 1e200, 1e200, 1e200, 1e-160, 1e-160, 1e-160}, {1, 1, 0}, refused /* exact 1.5114996368618698e+38 */},
-    {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: the triclinic form cannot hold it either",
+    {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: the form as written cannot hold it either",
      {'6', 1, 1, 1.00000000000182, 0, 1e-10, 0}, {3, 0, 3}, refused /* exact 0.23070865208815473 */},
     {"triclinic, 2e-12 from flat: the margins need both low parts of two_sum",
      {'7', 11.7, 6.1, 5.931, 145.754793832, 176.400960136405, 30.6461663045}, {18, 20, -3}, 6.0769632267905103e-7},
-    {"monoclinic, beta 1e-6 degrees, sin(beta/2) 8.7e-9 below the half-angle floor: as triclinic",
+    {"monoclinic, beta 1e-6 degrees, sin(beta/2) 8.7e-9 below the half-angle floor: as written",
      {'6', 4, 5, 6, 0, 0.000001, 0}, {1, 1, 1}, 2.0943953333333293e-7},
     {"monoclinic, beta 2e-5 degrees from 180 as converted, cos(beta/2) 1.7e-7 above the floor",
      {'6', 4, 5, 6, 0, 179.99998, 0}, {1, 1, 1}, 6.3736379116000671e-9},
@@ -120,7 +120,7 @@ const SpacingCase spacings[] = {
      {'3', 1, 1, 1e50, 0, 0, 0}, {1, 0, 0}, 1.0},
     {"rhombohedral 5e-5 degrees short of 120: a bound between 1e-9 and 1e-8, held",
      {'5', 1.2959, 1.2959, 1.2959, 119.99994726301718, 119.99994726301718, 119.99994726301718}, {-1, 4, -3}, 0.31126504981986723},
-    {"monoclinic, beta 2.4e-6 degrees, as triclinic: a bound between 1e-9 and 1e-8, held",
+    {"monoclinic, beta 2.4e-6 degrees, as written: a bound between 1e-9 and 1e-8, held",
      {'6', 7.0196, 16.1752, 14.0707, 0, 2.3932848604692412e-06, 0}, {-2, -4, -4}, 6.5487638255216085e-5},
     {"rhombohedral 1.3e-5 degrees short of 120, with cot²: the bound of 1 + 2cos alpha, |cos alpha| in it",
      {'5', 12.6649, 12.6649, 12.6649, 119.99998676807807, 119.99998676807807, 119.99998676807807}, {-14, 14, -30}, 6.7488814163162883e-7},
@@ -184,7 +184,7 @@ const AngleCase planar[] = {
      {'7', 5.2042, 11.4795, 8.5000, 0.000000001, 0.000000001, 0.000000001}, {1, 5, 4}, {-40, -44, -31}, 0.074979039934328328},
     {"triclinic needle, nearly parallel",
      {'7', 15.1049, 13.8019, 6.1639, 0.002839, 0.001715, 0.001789}, {-32000, 21680, -25680}, {-801, 542, -642}, 0.0011359464601814933},
-    {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: refused in the half-angle frame and as triclinic",
+    {"monoclinic, beta 1e-10 degrees, h/a nearly l/c: refused in the half-angle frame and as written",
      {'6', 1, 1, 1.00000000000182, 0, 1e-10, 0}, {3, 0, 3}, {3, 1, 3}, refused /* exact 0.22674133157648597 */},
     // Rounding carries these cosines past ±1, by 10 to 290 ulps (a search of 20
     // million nearly parallel pairs per system and calculation), as it does
@@ -201,6 +201,17 @@ const AngleCase planar[] = {
      {'7', 7.4723, 2.8399, 1.8906, 179.9999999980412, 0.075634562315084614, 179.92436543531122}, {-22, -20, 10}, {-28, -27, 21}, 3.1415689092869251},
     {"triclinic, alpha past pi, 360 degrees less 5e-9: pi - s needs the folded alpha's low part",
      {'7', 8.2511, 13.5673, 15.0743, 179.99999999495716, 175.93822405693567, 4.0617756588349883}, {739, -28877, 12512}, {738, -28876, 12512}, 4.3557124201999199e-11},
+    // Below the half-angle floor the form as written holds the right angles
+    // alpha = gamma exactly: a triclinic form with the double nearest pi/2,
+    // whose cosine 6.1e-17 is comparable to sin beta here, gave 90.00005.
+    {"monoclinic, beta 1.5e-10 radians short of pi: (0 1 0) and (0 0 1) at right angles in every monoclinic cell",
+     {'6', 5.3647, 16.46, 8.04705, 0, 179.99998014350163, 0}, {0, 1, 0}, {0, 0, 1}, 1.5707963267948966},
+    {"monoclinic, beta 1.5e-10 radians short of pi: the same plane twice, 0 before any metric",
+     {'6', 15.5842120344532, 7.23524, 2.524876824161053, 0, 179.99998014350163, 0}, {1, 0, 0}, {1, 0, 0}, 0},
+    // tests/reference/exact.py: "1 20 2 18323 -1960 -6176 29886 -3197 -10070". A
+    // bound of 0.4 ulps on the cubic cosine lets acos err by 1.5e-8 here.
+    {"cubic, nearly parallel: the cosine's bound of 4 ulps sends it to the sine",
+     {'1', 20, 0, 0, 0, 0, 0}, {18323, -1960, -6176}, {29886, -3197, -10070}, 1.0355965102326817402e-4},
     {"triclinic, alpha past pi, s - gamma 2e-10: the margin needs the folded alpha's low part as its second term",
      {'7', 14.5639, 6.0684, 18.5305, 179.99999997498193, 179.900396853318, 0.099602993241021662}, {3551, 7837, -23322}, {-27906, -14722, 5062}, 3.1408726674701097},
 };
@@ -230,7 +241,7 @@ const AngleCase zonal[] = {
      {'7', 5, 6, 7, 89.999985, 90, 179.99999}, {1, 0, 0}, {0, 1, 0}, 3.1415924817125307},
     {"triclinic, thin, nearly parallel",
      {'7', 5, 6, 7, 1, 178, 178.999}, {1, 2, 3}, {2, 3, 4}, 0.0022164456902677663},
-    {"monoclinic, beta 1e-10 degrees, too thin for the half-angle frame: [100] and [001] at beta, as triclinic",
+    {"monoclinic, beta 1e-10 degrees, too thin for the half-angle frame: [100] and [001] at beta, as written",
      {'6', 1, 1, 1, 0, 1e-10, 0}, {1, 0, 0}, {0, 0, 1}, 1.7453294444444445e-12},
     // Rounding carries these cosines past ±1, by 10 to 290 ulps (a search of 20
     // million nearly parallel pairs per system and calculation), as it does
@@ -243,7 +254,9 @@ const AngleCase zonal[] = {
      {'7', 25.3, 21.5, 23.3, 159, 129, 71}, {-6930, -16696, -20161}, {5674, 13670, 16507}, 3.1415925429163871},
     {"triclinic, nearly opposite, 70 77 145: the cosine past -1",
      {'7', 11.0, 13.1, 17.6, 70, 77, 145}, {-24539, -22497, 9541}, {18230, 16713, -7088}, 3.1415925960180617},
-    {"monoclinic, beta 1.6e-10 radians short of pi: cos(beta/2) below the half-angle floor, and too thin as triclinic",
+    {"monoclinic, beta 1.5e-10 radians short of pi: [0 1 0] and [1 0 1] at right angles in every monoclinic cell",
+     {'6', 5.3647, 16.46, 8.04705, 0, 179.99998014350163, 0}, {0, 1, 0}, {1, 0, 1}, 1.5707963267948966},
+    {"monoclinic, beta 1.6e-10 radians short of pi: cos(beta/2) below the half-angle floor, and too thin as written",
      {'6', 5.3647, 16.4600, 8.0470500003100014, 0, 179.99998014350163, 0}, {2, 2, 3}, {-4, 2, -1}, refused /* exact 1.4058975880909735e-10 */},
 };
 

@@ -180,8 +180,8 @@ const Ending endings[] = {
     {"a monoclinic cell too thin for six digits, beta 1e-10 degrees, h/a nearly l/c (unguarded: 0.230714, for "
      "0.230709)", "6 1 1 1.00000000000182 1e-10 1 3 0 3\n", 1,
      "the cell is too thin for the d spacing of these planes to be computed to six digits"},
-    {"the same for zone axes, beta 1e-11 degrees, which the triclinic form of the cell counts as flat too",
-     "6 1 1 1 1e-11 3 1 0 0 0 0 1\n", 1,
+    {"the same for zone axes, beta 1e-11 degrees: [1 0 -1], 2sin(beta/2) long, whose terms cancel",
+     "6 1 1 1 1e-11 3 1 0 -1 2 0 -1\n", 1,
      "the cell is too thin for the angle between these zone axes to be computed to six digits"},
     {"a rhombohedral alpha whose cosine is 9e-12 above -1/2 (unguarded: 3.46408, for 3.46410)",
      "5 4 119.9999867675333 1 1 -1 0\n", 1,
@@ -190,6 +190,18 @@ const Ending endings[] = {
      "for 0.989949)", "7 5 6 7 90 90 0.00001 1 5 6 1\n", 1,
      "the cell is too thin for the d spacing of these planes to be computed to six digits"},
     {"the first problem is the one told", "8 1 0 0 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
+    {"the least subnormal edge: d of (2 0 0) rounds to 0", "1 4.9406564584124654e-324 1 2 0 0\n", 1,
+     "the d spacing of these planes, 0, lies below the normal doubles (2.22507e-308 and up), where digits are lost"},
+    {"d of (2 0 0) exactly the least normal double, 2.2250738585072014e-308", "1 4.4501477170144028e-308 1 2 0 0\n", 0,
+     ""},
+    // Each of these was refused by a bound made tighter than it needs; the values
+    // are tests/reference/exact.py's.
+    {"a triclinic cell with edges 1e-50: (1 0 0) and (1 1 0) at 90, its lengths each with a root",
+     "7 1 1e-50 1e-50 0.000000001 90 90 2 1 0 0 1 1 0\n", 0, ""},
+    {"a triclinic needle: [17 -9 3] and [-11 -7 -20] at 179.9999975, its sine with the thin terms",
+     "7 19.5985 12.001 15.272 2.25685e-06 3.82643e-06 2.4067e-06 3 17 -9 3 -11 -7 -20\n", 0, ""},
+    {"a monoclinic beta 0.07 from 180 answered as written, sin²beta 1.5e-6 under the frame's switch at 1e-4",
+     "6 7.138 8.951 7.138 179.929436844659 2 11 -4 -11 8 -12 -8\n", 0, ""},
     // What a user typed is shown on one line, printable.
     {"a control character as the crystal system", "\x01 1 1 1 0\n", 1, "the crystal system '\\x01' is not one of 1 to 7"},
     {"bytes left over", "1 4 1 1 1 0 \xc3\xa9\x07\r\n", 2, "answers left over on the line of 'l': '\\xC3\\xA9\\x07'"},

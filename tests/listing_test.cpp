@@ -37,11 +37,11 @@ TEST(Table, AlignedUnderItsHeader) {
        "      1      1      0      2.82843            12      31.6065\n"
        "      1      1      1       2.3094             8      38.9677\n"
        "      2      0      0            2             6      45.3049\n"},
-      {"tab-separated, 2θ nan at 180 degrees", 4, true,
+      {"tab-separated, 2θ at 180 degrees exactly: the d of (2 0 0) is exact", 4, true,
        "1\t0\t0\t4\t6\t60\n"
        "1\t1\t0\t2.82843\t12\t90\n"
        "1\t1\t1\t2.3094\t8\t120\n"
-       "2\t0\t0\t2\t6\tnan\n"},
+       "2\t0\t0\t2\t6\t180\n"},
   };
   for (const Row& row : rows) {
     std::ostringstream out;

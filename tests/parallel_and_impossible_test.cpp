@@ -71,6 +71,40 @@ TEST(ParallelPairs, ExactlyZeroOrPiInEveryCell) {
 }
 
 // The triple 0 0 0 is parallel to everything and names nothing.
+// Cells so thin that every metric form gives up: parallel triples are told
+// from the integers before any metric is formed.
+TEST(ParallelPairs, FromTheIntegersWhereNoFormHolds) {
+  struct Row {
+    const char* why;
+    SystemCell cell;
+    i16 p[3], q[3];
+    double angle;
+  };
+  const double beta = pi / 180 * 179.99999999995924, edge = 1e-40;
+  const Row rows[] = {
+      {"monoclinic, beta 7e-13 radians short of pi: the same plane twice",
+       {'6', {15.5842120344532, 7.23524, 2.524876824161053, pi / 2, beta, pi / 2}}, {1, 0, 0}, {1, 0, 0}, 0},
+      {"the same cell, opposite triples", {'6', {15.5842120344532, 7.23524, 2.524876824161053, pi / 2, beta, pi / 2}},
+       {1, 0, 1}, {-3, 0, -3}, pi},
+      {"edges 1e80 apart, beyond the widest ratio the forms take, 1e50: the cell exists all the same",
+       {'3', {edge, 1, 1 / edge, pi / 2, pi / 2, pi / 2}}, {1, 2, 3}, {2, 4, 6}, 0},
+      // Only in a cell that exists, of a system that there is.
+      {"triclinic angles 10, 170 and 10 degrees, which admit no cell",
+       {'7', {3, 4, 5, 10 * deg, 170 * deg, 10 * deg}}, {1, 0, 0}, {1, 0, 0}, std::nan("")},
+      {"no system '8'", {'8', {3, 4, 5, pi / 2, pi / 2, pi / 2}}, {1, 0, 0}, {1, 0, 0}, std::nan("")},
+      {"no system '0'", {'0', {3, 4, 5, pi / 2, pi / 2, pi / 2}}, {1, 0, 0}, {1, 0, 0}, std::nan("")},
+      {"the rhombohedral angles stay 999", {'5', {3, 3, 3, deg, deg, deg}}, {1, 0, 0}, {1, 0, 0}, 999},
+  };
+  for (const Row& r : rows)
+    for (const auto& calc : calculations) {
+      const Cell& g = r.cell.cell;
+      const double angle = calc.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, r.p[0], r.p[1], r.p[2], r.q[0], r.q[1],
+                                   r.q[2], r.cell.system);
+      EXPECT_TRUE(angle == r.angle || (std::isnan(angle) && std::isnan(r.angle))) << r.why << ", " << calc.name << ": "
+                                                                                  << angle;
+    }
+}
+
 TEST(ParallelPairs, ZeroTripleIsNaN) {
   for (const auto& calc : calculations) {
     EXPECT_TRUE(std::isnan(calc.fn(4, 4, 4, pi / 2, pi / 2, pi / 2, 0, 0, 0, 1, 2, 3, '1'))) << calc.name;

@@ -89,14 +89,19 @@ TEST(TwoTheta, NanWhereTheBoundDoesNotHold) {
     double lambda;
     bool holds;
   };
-  const Cell cubic{4, 0, 0, 0, 0, 0, '1'};  // d of (2 0 0) exactly 2, its bound 4 ulps
+  const Cell cubic{4.1, 0, 0, 0, 0, 0, '1'};  // d of (2 0 0) 2.05, its bound 4 ulps (a² is rounded)
+  const Cell exact{4, 0, 0, 0, 0, 0, '1'};    // d of (2 0 0) exactly 2, and known to be
+  const double d = lattice::spacing(4.1, 0, 0, 0, 0, 0, 2, 0, 0, '1');
   const Cell thin{5.1, 6.2, 7.3, right, 1e-4 * deg, right, '6'};  // d of (1 0 0) 8.9e-6, its bound some 1e-9
   const double d_thin = lattice::spacing(thin.a, thin.b, thin.c, thin.alpha, thin.beta, thin.gamma, 1, 0, 0, '6');
   const Row rows[] = {
-      {"x = 1 - 1e-14: the condition 3e6", cubic, 2, 0, 0, 4 * (1 - 1e-14), true},
-      {"x = 1 - 1e-15: the condition 9e6, past 1e-8", cubic, 2, 0, 0, 4 * (1 - 1e-15), false},
-      {"x = 1: 180 degrees, the condition infinite", cubic, 2, 0, 0, 4, false},
+      {"x = 1 - 1e-14: the condition 3e6", cubic, 2, 0, 0, 2 * d * (1 - 1e-14), true},
+      {"x = 1 - 1e-15: the condition 9e6, past 1e-8", cubic, 2, 0, 0, 2 * d * (1 - 1e-15), false},
+      {"x = 1: 180 degrees, the condition infinite", cubic, 2, 0, 0, 2 * d, false},
       {"beyond reach", cubic, 2, 0, 0, 4.5, false},
+      {"an exact d and x = 1 - 1e-15: only asin rounds", exact, 2, 0, 0, 4 * (1 - 1e-15), true},
+      {"an exact d and x = 1: 180 degrees exactly", exact, 2, 0, 0, 4, true},
+      {"an exact d and x just above 1: beyond reach", exact, 2, 0, 0, 4 * (1 + 2e-16), false},
       {"thin, x = 0.5: the condition 1.1", thin, 1, 0, 0, d_thin, true},
       {"thin, x = 0.999: the condition 14", thin, 1, 0, 0, 2 * 0.999 * d_thin, false},
   };

@@ -46,6 +46,43 @@ const System* find_system(const std::string& word, std::string& problem) {
   return found;
 }
 
+// How near the angles are to a flat cell, in radians: the least of the
+// half-margins of the triclinic angles, the distance of a rhombohedral alpha
+// from 120 degrees and of a monoclinic beta from 180.
+double flat_margin(const Cell& c) {
+  switch (c.system->code) {
+    case '5': return hexagonal_gamma - c.alpha;
+    case '6': return pi - c.beta;
+    case '7': {
+      const double s = 0.5 * (c.alpha + c.beta + c.gamma);
+      return std::fmin(std::fmin(s - c.alpha, s - c.beta), std::fmin(s - c.gamma, pi - s));
+    }
+  }
+  return pi;
+}
+
+// The cells with each free angle moved 4 ulps down and up, prepared as the cell is.
+std::vector<Cell> near_cells(const Cell& c) {
+  std::vector<Cell> near;
+  const auto move = [](double x, double towards) {
+    for (int i = 0; i < 4; ++i) x = std::nextafter(x, towards);
+    return x;
+  };
+  const int angles = c.system->code == '7' ? 3 : 1;
+  for (int i = 0; i < angles; ++i) {
+    for (double towards : {0.0, 4.0}) {
+      Cell n = c;
+      n.near.clear();
+      double* angle = c.system->code == '6' || i == 1 ? &n.beta : i == 2 ? &n.gamma : &n.alpha;
+      *angle = move(*angle, towards);
+      if (c.system->code == '5') n.beta = n.gamma = n.alpha;
+      n.prepared = lattice::spacing_cell(n.a, n.b, n.c, n.alpha, n.beta, n.gamma, c.system->code);
+      near.push_back(n);
+    }
+  }
+  return near;
+}
+
 }  // namespace
 
 CellReading read_cell(std::string_view typed) {
@@ -118,7 +155,15 @@ CellReading read_cell(std::string_view typed) {
     fail(1, rhombohedral ? "the angle 'alpha' admits no rhombohedral cell"
                          : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
   c.prepared = lattice::spacing_cell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, s->code);
+  if (r.grave == 0 && flat_margin(c) < 1e-3) c.near = near_cells(c);
   return r;
+}
+
+bool steady(const Cell& cell, double v, const double* near_values) {
+  double moved = 0;
+  for (std::size_t i = 0; i < cell.near.size(); i += 2)
+    moved += std::fmax(std::fabs(near_values[i] - v), std::fabs(near_values[i + 1] - v));
+  return moved <= 1e-8 * std::fabs(v);  // false for NaN
 }
 
 }  // namespace xtalcalc::cli

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lattice.hpp"
 
@@ -44,7 +45,20 @@ struct Cell {
   double a = 0, b = 0, c = 0, alpha = 0, beta = 0, gamma = 0;
   const System* system = nullptr;
   lattice::SpacingCell prepared{};  // for the d of many planes: the cell's sines and cosines taken once
+  // A cell within 1e-3 radians of flat (a monoclinic beta near 180 degrees, a
+  // rhombohedral alpha near 120, triclinic angles one the sum of the others or
+  // making 360): the cells with one typed angle moved 4 ulps down and up, in
+  // pairs, as its conversion from degrees may have moved it (at most 1.5 ulps
+  // of pi/180 times the degrees). A margin of such a cell is known only to
+  // some 1e-15 radians, and so is every result that depends on it.
+  std::vector<Cell> near;
 };
+
+// Whether the value v of the cell, given the values of the cells `near` in
+// its pairs, moves by no more than 1e-8 of itself when the typed angles move
+// as their conversion may have: by the sum over the angles of the larger
+// move of each pair, to first order. True for a cell with no `near`.
+bool steady(const Cell& cell, double v, const double* near_values);
 
 // The cell typed as "SYSTEM P1 P2 ...", blanks or commas between. `grave` is
 // 0 for a cell that is read and exists; 2 for text that is not a cell; 1 for

@@ -40,6 +40,18 @@ std::string fitting(char system) {
   return joined(letters);
 }
 
+// Whether every row's d is steady against the cell's `near` cells.
+bool steady_rows(const Cell& cell, const reflections::List& list) {
+  if (cell.near.empty()) return true;
+  double near[6];
+  for (const reflections::Reflection& r : list.rows) {
+    for (std::size_t i = 0; i < cell.near.size(); ++i)
+      near[i] = lattice::bounded_spacing(cell.near[i].prepared, r.h, r.k, r.l).d;
+    if (!steady(cell, r.d, near)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, std::ostream& out, std::ostream& err) {
@@ -86,6 +98,10 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, 
   if (!list.problem.empty()) {
     err << "xtalcalc: " << list.problem << '\n';
     return list.too_thin ? 1 : 2;
+  }
+  if (!steady_rows(cell, list)) {
+    err << "xtalcalc: the cell is too thin for six digits of d\n";
+    return 1;
   }
   if (!std::isnan(lambda)) reflections::drop_unreachable(list, lambda);
   const reflections::Written written = reflections::write(out, list, lambda, tsv, in_radians);

@@ -1,7 +1,9 @@
 #include "questions.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "lattice.hpp"
 
@@ -17,12 +19,21 @@ void d(const Cell& c, const i16 (&t)[2][3], Answer& r) {
   r.values[0] = lattice::bounded_spacing(c.prepared, t[0][0], t[0][1], t[0][2]).d;
 }
 
+// Parallel and opposite triples are 0 and pi in every cell read, the
+// rhombohedral one too, however thin for its triclinic form.
+bool parallel(const i16 (&t)[2][3], Answer& r) {
+  r.values[0] = lattice::parallel_angle(t[0][0], t[0][1], t[0][2], t[1][0], t[1][1], t[1][2]);
+  return !std::isnan(r.values[0]);
+}
+
 void planes(const Cell& c, const i16 (&t)[2][3], Answer& r) {
+  if (parallel(t, r)) return;
   r.values[0] = lattice::planar_angle(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2],
                                       t[1][0], t[1][1], t[1][2], angle_system(c));
 }
 
 void zones(const Cell& c, const i16 (&t)[2][3], Answer& r) {
+  if (parallel(t, r)) return;
   r.values[0] = lattice::zonal_angle(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2],
                                      t[1][0], t[1][1], t[1][2], angle_system(c));
 }
@@ -85,6 +96,18 @@ const Question questions[] = {
      "the plane (h k l) of two zone axes, in lowest terms", "", common},
 };
 const int question_count = int(sizeof questions / sizeof questions[0]);
+
+void answer(const Question& q, const Cell& cell, const i16 (&triples)[2][3], Answer& a) {
+  q.answer(cell, triples, a);
+  if (cell.near.empty() || q.results == 0) return;
+  Answer near[6];
+  for (std::size_t i = 0; i < cell.near.size(); ++i) q.answer(cell.near[i], triples, near[i]);
+  for (int v = 0; v < q.results; ++v) {
+    double values[6];
+    for (std::size_t i = 0; i < cell.near.size(); ++i) values[i] = near[i].values[v];
+    if (!steady(cell, a.values[v], values)) a.values[v] = std::numeric_limits<double>::quiet_NaN();
+  }
+}
 
 const char* letters(Names n, bool four) {
   return n == Names::plane ? (four ? "hkil" : "hkl") : (four ? "UVTW" : "uvw");

@@ -50,6 +50,10 @@ struct Question {
 extern const Question questions[];
 extern const int question_count;
 
+// The answer of `q` for the cell; a value that the cell's `near` cells do
+// not give within 1e-8 of it is NaN.
+void answer(const Question& q, const Cell& cell, const i16 (&triples)[2][3], Answer& a);
+
 // The letters of a triple's indices: hkl, hkil, uvw or UVTW.
 const char* letters(Names n, bool four);
 

@@ -136,7 +136,7 @@ void answer_row(Row& row, const Cell& cell, std::string_view word, const std::st
                               (q->given[t] == Names::plane ? "plane" : "direction"));
   }
 
-  q->answer(cell, row.triples, row.answer);
+  answer(*q, cell, row.triples, row.answer);
 
   for (int i = 0; i < q->results; ++i) {
     const double x = row.answer.values[i];

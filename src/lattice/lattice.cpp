@@ -153,10 +153,20 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
   const double a = p.a, b = p.b, c = p.c;
   Bounded q{nan, nan};  // 1/d², in 1/Angstrom² of the scaled edges
   switch (p.system) {
-    case '1':  // cubic
-      d.d = std::sqrt(square(a) / double(i64{h} * h + i64{k} * k + i64{l} * l));
+    case '1': {  // cubic
+      const double a2 = square(a), S = double(i64{h} * h + i64{k} * k + i64{l} * l), x = a2 / S;
+      d.d = std::sqrt(x);
+      // Exact where a², the quotient and the root are, as a = 4 and (2 0 0) give
+      // 2: then λ = 2d reaches 180 degrees exactly.
+      if (d.d * d.d == x && x * S == a2 && exact_product(a, a, a2) && exact_product(x, S, a2)
+          && exact_product(d.d, d.d, x)) {
+        d.error = 0;
+        if (p.e != 0) d.d = std::ldexp(d.d, p.e);
+        return d;
+      }
       q.error = 4 * eps;  // of a²/(h² + k² + l²), as 1/d² would carry it
       break;
+    }
     case '2':  // tetragonal
       q = {double(i64{h} * h + i64{k} * k) / (a * a) + double(i64{l} * l) / (c * c), 8 * eps};
       break;
@@ -178,15 +188,15 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
     }
     case '6': {  // monoclinic, b unique
       const double s = p.s;
-      if (s < monoclinic_oblique) {
+      if (s < monoclinic_oblique && p.f.holds()) {
         const Vector g = reciprocal(p.f, a, b, c, h, k, l);
-        q = p.f.holds() ? Bounded{dot(g, g), 6 * eps / std::fmin(p.f.sh, p.f.ch)} : Bounded{nan, nan};
-      } else {
+        q = {dot(g, g), 6 * eps / std::fmin(p.f.sh, p.f.ch)};
+      } else {  // as written, where the frame cannot hold too, if its terms allow
         const double squares = double(i64{h} * h) / (a * a * s) + double(i64{k} * k) / (b * b)
                                + double(i64{l} * l) / (c * c * s);
         const double cross = double(2 * i64{h} * l) * p.cb / (s * a * c);
-        q.value = squares - cross;
-        q.error = rounding(q.value, squares + std::fabs(cross));
+        const double error = rounding(squares - cross, squares + std::fabs(cross));
+        q = holds(error) ? Bounded{squares - cross, error} : Bounded{nan, nan};
       }
       break;
     }
@@ -259,15 +269,15 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
       break;
     case '6': {  // monoclinic, b unique, scaled by f = sin²beta; V = abc sin beta
       const double s = square(std::sin(beta));
-      if (s < monoclinic_oblique) {  // in the frame of the half angle, f = 1
-        const HalfAngle f = half_angle(beta);
-        if (!f.holds()) break;
+      const HalfAngle f = half_angle(beta);
+      if (s < monoclinic_oblique && f.holds()) {  // in the frame of the half angle, f = 1
         const Cross n = cross(h1, k1, l1, h2, k2, l2);
         const Vector g1 = reciprocal(f, a, b, c, h1, k1, l1), g2 = reciprocal(f, a, b, c, h2, k2, l2);
         const Vector r = direct(f, a, b, c, n.n1, n.n2, n.n3);
         phi = std::atan2(std::sqrt(dot(r, r)) / (a * b * c * std::fabs(std::sin(beta))), dot(g1, g2));
         break;
       }
+      // as written, where the frame cannot hold too, if its terms allow
       const double Q1 = s * double(i64{k1} * k1) / (b * b) + double(i64{h1} * h1) / (a * a)
                         + double(i64{l1} * l1) / (c * c)
                         - std::cos(beta) * double(2 * i64{h1} * l1) / (a * c);
@@ -359,9 +369,8 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
       break;
     case '6': {  // monoclinic, beta between a and c; f = 1, V = abc sin beta
       const double cb = std::cos(beta);
-      if (1 - cb * cb < monoclinic_oblique) {  // sin²beta: in the frame of the half angle
-        const HalfAngle f = half_angle(beta);
-        if (!f.holds()) break;
+      const HalfAngle f = half_angle(beta);
+      if (1 - cb * cb < monoclinic_oblique && f.holds()) {  // sin²beta: in the frame of the half angle
         const Cross n = cross(u1, v1, w1, u2, v2, w2);
         const Vector r1 = direct(f, a, b, c, u1, v1, w1), r2 = direct(f, a, b, c, u2, v2, w2);
         const Vector g = reciprocal(f, a, b, c, n.n1, n.n2, n.n3);
@@ -415,15 +424,14 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
 }
 
 // The same cell in the triclinic form, for a result that the system's own
-// form cannot hold to six digits: the monoclinic with alpha = gamma = the
-// double nearest pi/2, the right angles that its branch models, and the
-// rhombohedral with a = b = c and alpha = beta = gamma. False for the other
-// systems, and for edges or angles that no form can take.
+// form cannot hold to six digits: the rhombohedral with a = b = c and
+// alpha = beta = gamma, the very angle given. False for the other systems,
+// whose implied angles a double could only approximate, and for edges or
+// angles that no form can take.
 bool as_triclinic(double& b, double& c, double& alpha, double& beta, double& gamma, double a, char system) {
-  if (system != '5' && system != '6') return false;
+  if (system != '5') return false;
   if (!edges_comparable(a, b, c, system) || !cell_exists(alpha, beta, gamma, system)) return false;
-  if (system == '5') b = a, c = a, beta = alpha, gamma = alpha;
-  if (system == '6') alpha = 0.5 * pi, gamma = 0.5 * pi;
+  b = a, c = a, beta = alpha, gamma = alpha;
   return true;
 }
 
@@ -443,10 +451,8 @@ SpacingCell spacing_cell(double a, double b, double c, double alpha, double beta
       break;
     case '6':
       p.s = square(std::sin(beta));
-      if (p.s < monoclinic_oblique)
-        p.f = half_angle(beta);
-      else
-        p.cb = std::cos(beta);
+      p.cb = std::cos(beta);
+      if (p.s < monoclinic_oblique) p.f = half_angle(beta);
       break;
     case '7':
       p.exists = cell_exists(alpha, beta, gamma, system);
@@ -478,8 +484,26 @@ double spacing(double a, double b, double c, double alpha, double beta, double g
   return bounded_spacing(a, b, c, alpha, beta, gamma, h, k, l, system).d;
 }
 
+double parallel_angle(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
+  const Cross n = cross(x1, y1, z1, x2, y2, z2);
+  const i64 dot = i64{x1} * x2 + i64{y1} * y2 + i64{z1} * z2;
+  if (n.n1 != 0 || n.n2 != 0 || n.n3 != 0 || dot == 0) return nan;  // dot = 0: a triple 0 0 0
+  return dot > 0 ? 0 : pi;
+}
+
+namespace {
+// Parallel triples in a cell of the system that exists, before any metric;
+// the rhombohedral angles stay 999.
+bool parallel_in(double alpha, double beta, double gamma, char system, double angle) {
+  return !std::isnan(angle) && system >= '1' && system <= '7' && system != '5'
+         && cell_exists(alpha, beta, gamma, system);
+}
+}  // namespace
+
 double planar_angle(double a, double b, double c, double alpha, double beta, double gamma,
                     i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, char system) {
+  const double parallel = parallel_angle(h1, k1, l1, h2, k2, l2);
+  if (parallel_in(alpha, beta, gamma, system, parallel)) return parallel;
   const double phi = system_planar_angle(a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2, system);
   if (!std::isnan(phi) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return phi;
   return system_planar_angle(a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2, '7');
@@ -487,6 +511,8 @@ double planar_angle(double a, double b, double c, double alpha, double beta, dou
 
 double zonal_angle(double a, double b, double c, double alpha, double beta, double gamma,
                    i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2, char system) {
+  const double parallel = parallel_angle(u1, v1, w1, u2, v2, w2);
+  if (parallel_in(alpha, beta, gamma, system, parallel)) return parallel;
   const double rho = system_zonal_angle(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2, system);
   if (!std::isnan(rho) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return rho;
   return system_zonal_angle(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2, '7');

@@ -99,6 +99,11 @@ double zonal_angle(double a, double b, double c, double alpha, double beta, doub
                    std::int16_t u1, std::int16_t v1, std::int16_t w1,
                    std::int16_t u2, std::int16_t v2, std::int16_t w2, char system);
 
+// 0 for two parallel triples and pi for opposite ones, in every cell that
+// exists, from the integers alone; NaN for other pairs and for 0 0 0.
+double parallel_angle(std::int16_t x1, std::int16_t y1, std::int16_t z1,
+                      std::int16_t x2, std::int16_t y2, std::int16_t z2);
+
 // Every calculation below is NaN where the edges are not comparable or the
 // angles admit no cell, as the spacing is.
 

@@ -138,6 +138,17 @@ double angle(double cosine, double error, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2
   return holds(s.error + error) ? std::atan2(s.value, cosine) : nan;
 }
 
+// The relative error of theta = atan2(y, x) where y and x carry relative
+// errors adding up to E: dtheta = sin theta cos theta (dy/y - dx/x), so that
+// near 0 theta errs as y does, and near pi/2 and pi ever less; 1/(1 - E)²
+// bounds the derivative over the whole interval, and atan2 adds 2 ulps. NaN
+// for E of 1 or more, and 0/0 is NaN too but at theta = 0 with y exact.
+inline double atan2_error(double theta, double E) {
+  if (!(E < 1)) return nan;
+  const double spread = E / ((1 - E) * (1 - E)) * std::fabs(std::sin(theta) * std::cos(theta));
+  return spread == 0 ? 2 * eps : spread / theta + 2 * eps;
+}
+
 // A bound on the absolute error of the cosine N / length, length being
 // sqrt(Q1·Q2), from the magnitudes of the terms of N, Q1 and Q2.
 double cosine_error(double cosine, double length, double N_size, double Q1, double Q1_size, double Q2,

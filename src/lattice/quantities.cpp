@@ -291,7 +291,8 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
     }
   }
   const double n = double(i64{h} * u + i64{k} * v + i64{l} * w);
-  return holds(m.error + V.error + 2 * eps) ? std::atan2(m.value, n * V.value) : nan;
+  const double theta = std::atan2(m.value, n * V.value);
+  return holds(atan2_error(theta, m.error + V.error + eps)) ? theta : nan;
 }
 
 Indices common_axis(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {

@@ -277,6 +277,7 @@ bool reaches(double d, double D) {
 // The bound e as 2^-n, n the largest for which 2^-n >= e: rounded up, to a
 // factor of 2 at most.
 std::uint8_t error_bits(double e) {
+  if (e == 0) return exact_d;
   int n = 0;
   std::frexp(e, &n);  // e = f·2^n, 1/2 <= f < 1, so e < 2^n
   return std::uint8_t(std::min(63, std::max(0, -n)));

@@ -41,12 +41,15 @@ struct Cell {
 struct Reflection {
   std::int16_t h, k, l;
   std::uint8_t multiplicity;  // at most 48, in m-3m
-  std::uint8_t error;         // a bound on the relative error of d: 2^-error
+  std::uint8_t error;         // a bound on the relative error of d: 2^-error, or exact_d
   double d;                   // Angstrom
 };
 
+// The error of a row whose d is exact.
+constexpr std::uint8_t exact_d = 64;
+
 // The bound on the relative error of d that a row holds.
-inline double d_error(const Reflection& r) { return 1.0 / double(1ull << (r.error > 63 ? 63 : r.error)); }
+inline double d_error(const Reflection& r) { return r.error >= exact_d ? 0 : 1.0 / double(1ull << r.error); }
 
 // The rows, or an empty list and why there is none; `too_thin` where the
 // cell is too thin for six digits of some d within D, the problem then of the

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "precision.hpp"
+
 namespace reflections {
 
 namespace {
@@ -44,8 +46,10 @@ double two_theta(double lambda, double d, double d_error, bool in_radians) {
   const double x = lambda / (2 * d);
   if (!(x <= 1)) return std::numeric_limits<double>::quiet_NaN();
   const double theta = std::asin(x);
+  // x is exact where d and the quotient are: at 180 degrees too, whatever the condition.
+  const double x_error = d_error == 0 && lattice::detail::exact_product(x, 2 * d, lambda) ? 0 : d_error + eps;
   const double condition = x == 0 ? 1 : x / (std::sqrt((1 - x) * (1 + x)) * theta);
-  const double error = condition * (d_error + eps) + 4 * eps;
+  const double error = (x_error == 0 ? 0 : condition * x_error) + 4 * eps;
   if (!(error <= 1e-8)) return std::numeric_limits<double>::quiet_NaN();
   return in_radians ? 2 * theta : 2 * theta * degrees;
 }
