@@ -13,12 +13,13 @@
 // a cell too thin for the rounding of its formulas. That happens only for
 // some planes or zone axes of a triclinic cell within a few thousandths of a
 // degree of flat, or of a needle whose three angles are all below a degree or
-// so. A monoclinic or rhombohedral cell that its own form cannot hold is
-// taken as that triclinic cell, and refused only as it is: a monoclinic beta
-// within 1e-12 radians of 0 or pi, which counts as flat there, and some
-// planes of a beta near them or of a rhombohedral alpha near 120; and a
-// rhombohedral alpha below about 1e-150 degrees, where tan²(alpha/2) and the
-// triclinic volume underflow, for all planes but h = k = l. Edges of any size are
+// so. A monoclinic cell with beta so near 0 or pi that the frame of its half
+// angle cannot hold is taken in its form as written, its right angles exact,
+// and refused only for results whose terms cancel there. A rhombohedral cell
+// that its own form cannot hold is taken as the triclinic cell of the same
+// angle, and refused only as it is: some planes of an alpha near 120; and an
+// alpha below about 1e-150 degrees, where tan²(alpha/2) and the triclinic
+// volume underflow, for all planes but h = k = l. Edges of any size are
 // taken, from the least double to the largest; a spacing below the normal
 // doubles, about 2.2e-308, has lost digits.
 //
@@ -27,14 +28,15 @@
 // rhombohedral cell too, at any alpha below 120 degrees down to 2.1e-154
 // radians, where 1 - cos alpha leaves the normal doubles. A volume, reciprocal
 // edge or length beyond the normal doubles, overflowing or underflowing, is
-// NaN. So is a length or normal angle in a monoclinic cell with beta within
-// 6e-6 degrees of 0 or 180, a lattice vector of a nearly flat triclinic cell
-// more than about 2400 times shorter than a|u| + b|v| + c|w| (in a needle the
-// half angles keep its digits), and a normal angle within some 1e-7 radians
-// of 0 or pi (more in a thin cell), unless the normal and the direction are
-// parallel in a way that no rounding touches, as (1 1 0) and [1 1 0] of a
-// hexagonal cell, or (1 0 1) and [4 0 1] of a tetragonal one with a = 2 and
-// c = 4: that gives exactly 0 or pi.
+// NaN. So is a length in a monoclinic cell with beta within 6e-6 degrees of
+// 0 or 180, a lattice vector of a nearly flat triclinic cell more than about
+// 2400 times shorter than a|u| + b|v| + c|w| (in a needle the half angles
+// keep its digits), and a normal angle near 0 (within some 1e-7 radians, more
+// in a thin cell) whose cross product the rounding may have made, unless the
+// normal and the direction are parallel in a way that no rounding touches,
+// as (1 1 0) and [1 1 0] of a hexagonal cell, or (1 0 1) and [4 0 1] of a
+// tetragonal one with a = 2 and c = 4: that gives exactly 0 or pi. Near pi
+// and pi/2 the normal angle errs ever less than its cross product does.
 #ifndef XTALCALC_LATTICE_HPP_
 #define XTALCALC_LATTICE_HPP_
 

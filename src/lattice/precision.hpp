@@ -211,8 +211,9 @@ struct Sum {
 // either side of one axis. No term can cancel there but within the sums
 // h/a ± l/c and ua ± wc, which costs a result at most 3 ulps/sin(beta/2) or
 // 3 ulps/cos(beta/2): the frame cannot hold six digits when either is below
-// 5e-8, beta within 6e-6 degrees of 0 or 180, and the cell is then taken as
-// triclinic (the rows of EdgeOfDomain at beta 1e-6 and 5.5e-6 degrees).
+// 5e-8, beta within 6e-6 degrees of 0 or 180, and the cell is then taken in
+// its form as written, bounded by its terms (the rows of EdgeOfDomain at beta
+// 1e-6 and 5.5e-6 degrees).
 // sin²beta below which the frame is used: the formulas as written hold six
 // digits down to it and well below, and a search of 300,000 monoclinic cells
 // found no result that moves by 1e-9 when it is moved by a factor of 10.
