@@ -1,5 +1,7 @@
 // xtalcalc: one run of the dialogue on the console without arguments, the
 // command line with them.
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 
 #ifdef _WIN32
@@ -40,13 +42,18 @@ bool errors_follow_output() {
 #endif
 }
 
+// A read of standard input that failed, as the C library holds it on stdin:
+// the C++ libraries that read std::cin through stdin (libc++, MSVC's) return
+// end-of-file for it, errno set by the read.
+int stdin_failure() { return std::ferror(stdin) ? (errno > 0 ? errno : -1) : 0; }
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   // The answers are read through the C++ streams alone.
   std::ios_base::sync_with_stdio(false);
-  if (argc > 1) return xtalcalc::cli::run(argc, argv, std::cin, std::cout, std::cerr);
-  const xtalcalc::Outcome outcome = xtalcalc::run_dialogue(std::cin, std::cout);
+  if (argc > 1) return xtalcalc::cli::run(argc, argv, std::cin, std::cout, std::cerr, stdin_failure);
+  const xtalcalc::Outcome outcome = xtalcalc::run_dialogue(std::cin, std::cout, stdin_failure);
   if (outcome.status != 0)
     std::cerr << (errors_follow_output() ? "\n" : "") + ("xtalcalc: " + outcome.problem) + "\n";
   return outcome.status;

@@ -11,7 +11,9 @@
 // and the normals of (100) and (010) at acos(-1/3) = 109.4712... degrees.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "run_program.hpp"
@@ -329,6 +331,33 @@ TEST(CommandLine, LostOutput) {
     const Outcome operands = run_xtalcalc("", {"-c", "cubic 4", "d", "0", "0", "0"}, t.output);
     EXPECT_EQ(operands.status, 2);
     EXPECT_EQ(operands.err, problem);
+  }
+}
+
+// Standard input that cannot be read, a directory or a closed descriptor:
+// status 2 with the system's reason where the questions come from it, and
+// nothing amiss where they are operands or a list is asked for, which read
+// none.
+TEST(CommandLine, UnreadableInput) {
+  const struct {
+    const char* why;
+    std::string path;  // standard input; closed where empty
+    int error;
+  } inputs[] = {{"a directory", "/", EISDIR}, {"closed", "", EBADF}};
+  for (const auto& t : inputs) {
+    const Outcome questions = run_with_input(t.path, {"-c", "cubic 4"});
+    EXPECT_EQ(questions.status, 2) << t.why;
+    EXPECT_EQ(questions.out, "") << t.why;
+    EXPECT_EQ(questions.err, "xtalcalc: cannot read the input: " + std::generic_category().message(t.error) + "\n")
+        << t.why;
+    const Outcome operands = run_with_input(t.path, {"-c", "cubic 4", "--tsv", "d", "1", "0", "0"});
+    EXPECT_EQ(operands.status, 0) << t.why;
+    EXPECT_EQ(operands.out, "d\t1\t0\t0\t4\n") << t.why;
+    EXPECT_EQ(operands.err, "") << t.why;
+    const Outcome list = run_with_input(t.path, {"-c", "cubic 4", "--tsv", "--dmin", "4"});
+    EXPECT_EQ(list.status, 0) << t.why;
+    EXPECT_EQ(list.out, "1\t0\t0\t4\t6\n") << t.why;
+    EXPECT_EQ(list.err, "") << t.why;
   }
 }
 #endif

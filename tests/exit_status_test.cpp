@@ -466,6 +466,30 @@ TEST(WriteErrors, FullDeviceIsStatusTwo) {
 
 TEST(WriteErrors, ClosedOutputIsStatusTwo) { expect_lost_output(Output::closed, EBADF); }
 
+// Input that cannot be read, a directory or a closed descriptor, is a
+// failure with the system's reason: the dialogue runs its course as when the
+// input ends before the first answer, and the options, which read no input,
+// are untouched.
+TEST(ReadErrors, UnreadableInputIsStatusTwo) {
+  const std::string ended = run_xtalcalc("").out;
+  const struct {
+    const char* why;
+    std::string path;  // standard input; closed where empty
+    int error;
+  } inputs[] = {{"a directory", "/", EISDIR}, {"closed", "", EBADF}};
+  for (const auto& t : inputs) {
+    const Outcome run = run_with_input(t.path);
+    EXPECT_EQ(run.status, 2) << t.why;
+    EXPECT_EQ(run.out, ended) << t.why;
+    EXPECT_EQ(run.err, "xtalcalc: cannot read the input: " + std::generic_category().message(t.error) + "\n")
+        << t.why;
+    const Outcome version = run_with_input(t.path, {"--version"});
+    EXPECT_EQ(version.status, 0) << t.why;
+    EXPECT_EQ(version.out, "xtalcalc " XTALCALC_VERSION "\n") << t.why;
+    EXPECT_EQ(version.err, "") << t.why;
+  }
+}
+
 // At a terminal, input ends where Ctrl-D is typed at the start of a line, or
 // right after another Ctrl-D that sent a partial line; nothing is read after
 // the end of input, for at a terminal that would wait for one more.

@@ -1,15 +1,22 @@
 // The reader of answers on its own, over a string stream: what each answer
 // reads, what it leaves for the next question, what is left unread, and the
-// diagnostic when something cannot be read.
+// diagnostic when something cannot be read; and the readers of the dialogue
+// and of the command line over input whose read fails.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
+#include <ios>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <system_error>
 
+#include "command_line.hpp"
+#include "dialogue.hpp"
 #include "reader.hpp"
+#include "transcript.hpp"
 
 namespace {
 
@@ -120,6 +127,165 @@ TEST(Reader, NothingReadAfterTheEnd) {
     reader.rest_of_line();
     EXPECT_EQ(terminal.reads_after_end, 0) << c.why;
   }
+}
+
+// Input whose read fails once `text` has been read: as libstdc++'s file
+// buffers tell it, by throwing std::ios_base::failure with a code, or as
+// those that read through the C library's FILE do, by returning end-of-file
+// (which `failure` then tells, as main asks stdin). It counts the reads tried
+// after the failure. `offered`, where not 0, is what it claims to hold beyond
+// what it has, as a file buffer does that asks the system how much is left:
+// a reader then fails inside sgetn rather than in sgetc.
+class Failing : public std::streambuf {
+ public:
+  enum How { thrown, thrown_without_errno, end_of_file };
+  Failing(const std::string& text, How how, std::streamsize offered = 0) : text(text), how(how), offered(offered) {
+    setg(this->text.data(), this->text.data(), this->text.data() + this->text.size());
+  }
+  int reads_after_failure = 0;
+  bool failed = false;
+
+ private:
+  std::streamsize showmanyc() override { return failed ? -1 : offered; }
+  int_type underflow() override {
+    if (failed) ++reads_after_failure;
+    failed = true;
+    if (how == thrown) throw std::ios_base::failure("read", std::make_error_code(std::errc::is_a_directory));
+    if (how == thrown_without_errno) throw std::ios_base::failure("read");  // its code io_errc::stream
+    return traits_type::eof();
+  }
+  std::string text;
+  How how;
+  std::streamsize offered;
+};
+
+const std::string directory = "cannot read the input: " + std::generic_category().message(EISDIR),
+                  io_error = "cannot read the input: " + std::generic_category().message(EIO),
+                  no_reason = "cannot read the input: the stream failed";
+
+// A read that fails ends the answers as the end of the input does, with the
+// system's reason, about the answer it was reading, or after the last one
+// where it reads the rest of that one's line; what it cut short counts for
+// nothing, and nothing is read after it.
+TEST(Reader, FailedReads) {
+  const struct {
+    const char* why;
+    std::string input;
+    Failing::How how;
+    int error;  // what the end of the input tells, where it returns end-of-file
+    std::string kinds;
+    Reading expected;
+  } cases[] = {
+      {"nothing read: the first answer", "", Failing::thrown, 0, "ri", {"0 0 ", "", 2, directory}},
+      {"cut inside the second answer: it reads 0", "1 2", Failing::thrown, 0, "iii", {"1 0 0 ", "", 2, directory}},
+      {"a failure without an errno", "1 ", Failing::thrown_without_errno, 0, "ii", {"1 0 ", "", 2, no_reason}},
+      {"after the last answer, reading the rest of its line", "1 2 ", Failing::thrown, 0, "ii",
+       {"1 2 ", "", 2, directory}},
+      {"after the line of the last answer: never read", "1 2\n", Failing::thrown, 0, "ii", {"1 2 ", "", 0, ""}},
+      {"told at the end of the input", "1 ", Failing::end_of_file, EIO, "ii", {"1 0 ", "", 2, io_error}},
+      {"told at the end of the input, without an errno", "1 ", Failing::end_of_file, -1, "ii",
+       {"1 0 ", "", 2, no_reason}},
+      {"and where the end of the input is no failure, it ends as ever", "1 ", Failing::end_of_file, 0, "ii",
+       {"1 0 ", "", 2, "the answer to 'q2' is missing: the input ended"}},
+      {"the rest of the line told at the end of the input", "1 2 ", Failing::end_of_file, EIO, "ii",
+       {"1 2 ", "", 2, io_error}},
+  };
+  for (const auto& c : cases) {
+    Failing input(c.input, c.how);
+    std::istream in(&input);
+    xtalcalc::Outcome outcome;
+    const int error = c.error;
+    xtalcalc::Reader reader(in, outcome, [&] { return input.failed ? error : 0; });
+    std::ostringstream read;
+    for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+      if (c.kinds[i] == 'i') read << reader.read<std::int16_t>(names[i]) << ' ';
+      if (c.kinds[i] == 'r') read << reader.read<double>(names[i]) << ' ';
+    }
+    if (const std::string left = reader.rest_of_line(); !left.empty()) reader.left_over(left, "", reader.asked() + 1);
+    EXPECT_EQ(read.str(), c.expected.read) << c.why;
+    EXPECT_EQ(outcome.status, c.expected.status) << c.why;
+    EXPECT_EQ(outcome.problem, c.expected.problem) << c.why;
+    EXPECT_EQ(input.reads_after_failure, 0) << c.why;
+  }
+}
+
+// The dialogue over input that fails: the rest of its prompts written
+// without waiting, nan for the result, and the first mistake told, a read
+// that failed among the others in the order of the answers.
+TEST(Reader, FailedReadInTheDialogue) {
+  const struct {
+    const char* why;
+    std::string input;
+    std::string out;
+    int status;
+    std::string problem;
+  } cases[] = {
+      {"nothing read", "", test::head + test::menu + "a = 0, b = 0, c = 0\nalpha = 0, beta = 0, gamma = 0", 2,
+       directory},
+      {"cut before the last index", "1 4 1 1 1",
+       test::head + test::ask_a + test::menu + test::plane + "\nthe d spacing is: nan Angstroms\n" + test::cubic4, 2,
+       directory},
+      {"a mistake in an answer before it is told first", "8 4 ", test::head + test::menu + test::no_cell, 1,
+       "the crystal system '8' is not one of 1 to 7"},
+      {"and so is one in the last answer, before the rest of its line", "1 4 1 0 0 0 ",
+       test::head + test::ask_a + test::menu + test::plane + "\nthe d spacing is: nan Angstroms\n" + test::cubic4, 1,
+       "the indices 'h', 'k', 'l' are 0 0 0"},
+  };
+  for (const auto& c : cases) {
+    Failing input(c.input, Failing::thrown);
+    std::istream in(&input);
+    std::ostringstream out;
+    const xtalcalc::Outcome outcome = xtalcalc::run_dialogue(in, out);
+    EXPECT_EQ(out.str(), c.out) << c.why;
+    EXPECT_EQ(outcome.status, c.status) << c.why;
+    EXPECT_EQ(outcome.problem, c.problem) << c.why;
+    EXPECT_EQ(input.reads_after_failure, 0) << c.why;
+  }
+}
+
+// The command line's questions from input that fails: the rows of the lines
+// before it written, the line it cut short dropped, and status 2 with the
+// system's reason after them, whether the read fails in sgetc, after the
+// reader has waited, or in sgetn, or is told at the end of the input.
+TEST(Reader, FailedReadOfTheCommandLine) {
+  const struct {
+    const char* why;
+    std::string input;
+    Failing::How how;
+    std::streamsize offered;
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {"nothing read", "", Failing::thrown, 0, "", "xtalcalc: " + directory + "\n", 2},
+      {"a line read whole, the next cut short", "d 1 0 0\nd 2 0", Failing::thrown, 0, "d\t1\t0\t0\t4\n",
+       "xtalcalc: " + directory + "\n", 2},
+      {"failing inside sgetn", "d 1 0 0\nd 2 0", Failing::thrown, 5, "d\t1\t0\t0\t4\n",
+       "xtalcalc: " + directory + "\n", 2},
+      {"after a row without an answer: its diagnostic, then the failure, status 2", "d 0 0 0\n", Failing::thrown, 0,
+       "d\t0\t0\t0\tnan\n",
+       "xtalcalc: line 1: the indices (0 0 0) name no plane\nxtalcalc: " + directory + "\n", 2},
+      {"told at the end of the input", "d 1 0 0\nd 2 0", Failing::end_of_file, 0, "d\t1\t0\t0\t4\n",
+       "xtalcalc: " + io_error + "\n", 2},
+      {"told at the end of the input, after sgetn", "d 1 0 0\n", Failing::end_of_file, 5, "d\t1\t0\t0\t4\n",
+       "xtalcalc: " + io_error + "\n", 2},
+  };
+  const char* const args[] = {"xtalcalc", "-c", "cubic 4", "--tsv"};
+  for (const auto& c : cases) {
+    Failing input(c.input, c.how, c.offered);
+    std::istream in(&input);
+    std::ostringstream out, err;
+    const int status = xtalcalc::cli::run(4, args, in, out, err, [&] { return input.failed ? EIO : 0; });
+    EXPECT_EQ(out.str(), c.out) << c.why;
+    EXPECT_EQ(err.str(), c.err) << c.why;
+    EXPECT_EQ(status, c.status) << c.why;
+    EXPECT_EQ(input.reads_after_failure, 0) << c.why;
+  }
+  Failing ended("d 1 0 0", Failing::end_of_file);
+  std::istream in(&ended);
+  std::ostringstream out, err;
+  EXPECT_EQ(xtalcalc::cli::run(4, args, in, out, err, [] { return 0; }), 0) << "an end of the input that is no failure";
+  EXPECT_EQ(out.str(), "d\t1\t0\t0\t4\n");
+  EXPECT_EQ(err.str(), "");
 }
 
 // What a diagnostic shows of typed text, in a UTF-8 locale and in another.

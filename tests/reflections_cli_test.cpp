@@ -98,6 +98,8 @@ TEST(ReflectionList, Rows) {
       {"2θ at 180 degrees of an exact d (a = 4, λ = 8 = 2d): exactly 180",
        {"-c", "cubic 4", "--dmin", "1", "--wavelength", "8"},
        header + two_theta + "\n      1      0      0            4             6          180\n", "", 0},
+      {"a cell far below D, a NaN in the bounds of the loops: nothing listed, status 0",
+       {"-c", "cubic 1e-300", "--dmin", "1e30", "--tsv"}, "", "", 0},
       {"a cell too thin for six digits of d: nothing listed, status 1",
        {"-c", "tric 5.1 6.2 7.3 60 70 129.9999899", "--dmin", "0.5"}, "",
        "xtalcalc: the cell is too thin for six digits of d\n", 1},

@@ -374,6 +374,33 @@ TEST(Refusals, WithTheirReasons) {
     EXPECT_EQ(list.problem.substr(0, row.problem.size()), row.problem) << row.why;
     EXPECT_TRUE(list.rows.empty()) << row.why;
   }
+  // A cell that in units of D lies below the doubles, which makes the bounds
+  // of the loops NaN or infinite: no reflection, and nothing amiss. And the
+  // same cells with D at or just below their longest edge, which lists its
+  // row, (0 0 1), whose d is c in the hexagonal cell and some 0.98 c in the
+  // triclinic one.
+  const struct {
+    const char* why;
+    Cell cell;
+    double D;
+    std::size_t rows;
+  } extremes[] = {
+      {"cubic a = 1e-300 to 1e30", cell('1', 1e-300, 0, 0, 90, 90, 90), 1e30, 0},
+      {"and to a", cell('1', 1e-300, 0, 0, 90, 90, 90), 1e-300, 1},
+      {"the least double to 1", cell('1', 4.9e-324, 0, 0, 90, 90, 90), 1, 0},
+      {"hexagonal to the largest double", cell('4', 1e-300, 0, 1e-260, 90, 90, 120), 1.7976931348623157e308, 0},
+      {"and to 0.9 c", cell('4', 1e-300, 0, 1e-260, 90, 90, 120), 0.9e-260, 1},
+      {"triclinic, edges 1e-300 to 1e-280, to 1e30", cell('7', 1e-300, 1e-290, 1e-280, 80, 85, 95), 1e30, 0},
+      {"and to 0.9 c", cell('7', 1e-300, 1e-290, 1e-280, 80, 85, 95), 0.9e-280, 1},
+      {"monoclinic, thin, to 1", cell('6', 1e-300, 1e-300, 1e-300, 90, 1e-9, 90), 1, 0},
+      {"huge edges to the largest double", cell('4', 1e300, 0, 1e300, 90, 90, 120), 1.7976931348623157e308, 0},
+      {"and to 0.9 c", cell('4', 1e300, 0, 1e300, 90, 90, 120), 0.9e300, 1},
+  };
+  for (const auto& x : extremes) {
+    const List list = reflections::list(x.cell, 'P', x.D);
+    EXPECT_EQ(list.problem, "") << x.why;
+    EXPECT_EQ(list.rows.size(), x.rows) << x.why;
+  }
   // Just above the normal doubles, and far above them.
   EXPECT_EQ(reflections::list(cell('1', 1e-307, 0, 0, 90, 90, 90), 'P', 2.3e-308).problem, "");
   EXPECT_EQ(reflections::list(cell('1', 1e300, 0, 0, 90, 90, 90), 'P', 4e299).rows.size(), 6u);

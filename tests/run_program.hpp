@@ -192,14 +192,18 @@ inline void close_terminal(const Terminal& t) {
 }
 
 // Starts the program, its environment this one's with LC_ALL set to
-// `locale`, and returns its process id; for Output::shared_pipe, `from_pipe`
+// `locale`, its standard input the file at `in` (closed where `in` is
+// empty), and returns its process id; for Output::shared_pipe, `from_pipe`
 // is the end of the pipe to read its output from.
 inline pid_t start(const std::string& program, const std::vector<std::string>& args, const std::string& in,
                    const std::string& out, const std::string& err, Output output, const std::string& locale,
                    int& from_pipe) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  if (in.empty())
+    posix_spawn_file_actions_addclose(&actions, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   int pipe_ends[2] = {-1, -1};
   if (output == Output::shared_pipe) {
     if (pipe(pipe_ends) != 0) throw std::runtime_error("cannot make a pipe");
@@ -291,6 +295,17 @@ inline Outcome run_with_file_limit(const std::string& answers, rlim_t limit) {
   waitpid(pid, &status, 0);
   Outcome run{detail::slurp(out), detail::slurp(err), detail::exit_status(status)};
   for (const std::string& path : {in, out, err}) std::remove(path.c_str());
+  return run;
+}
+
+// Runs the built xtalcalc with the given arguments, in the C locale, its
+// standard input the file or directory at `path`, or closed where `path` is
+// empty, and its output and errors in files.
+inline Outcome run_with_input(const std::string& path, const std::vector<std::string>& args = {}) {
+  const std::string out = detail::temp_path("out"), err = detail::temp_path("err");
+  const int status = detail::run(XTALCALC_BINARY, args, path, out, err, Output::own_file, "C");
+  Outcome run{detail::slurp(out), detail::slurp(err), status};
+  for (const std::string& p : {out, err}) std::remove(p.c_str());
   return run;
 }
 

@@ -196,32 +196,23 @@ std::vector<Operand> read_operands(const Options& o, const char* const* argv, co
 
 // The lines of standard input, each held up to `longest` characters, in a
 // buffer refilled with what the stream has: `waiting` is called before a
-// refill that may wait for more.
+// refill that may wait for more. A read that fails ends the input, and the
+// line it cut short is dropped.
 class Lines {
  public:
   static constexpr std::size_t longest = 4096;
 
-  explicit Lines(std::streambuf& b) : in(b) {}
+  Lines(std::streambuf& b, const ReadFailure& f) : in(b), failed(f) {}
 
   // The next line, without its line end (and the CR of a CR LF); false at the
-  // end of the input.
+  // end of the input, or where it could not be read.
   template <class Waiting>
   bool next(std::string_view& line, bool& too_long, Waiting waiting) {
     held.clear();
     too_long = false;
     bool begun = false;
     for (;;) {
-      if (at == end) {
-        std::streamsize n = in.in_avail();
-        if (n <= 0) {
-          waiting();
-          if (std::char_traits<char>::eq_int_type(in.sgetc(), std::char_traits<char>::eof())) break;
-          n = std::max<std::streamsize>(in.in_avail(), 1);
-        }
-        at = 0;
-        end = std::size_t(in.sgetn(buffer, std::min<std::streamsize>(n, sizeof buffer)));
-        if (end == 0) break;
-      }
+      if (at == end && !refill(waiting)) break;
       begun = true;
       const char* from = buffer + at;
       const void* found = std::memchr(from, '\n', end - at);
@@ -234,10 +225,14 @@ class Lines {
       keep(from, size, too_long);
       if (found) break;
     }
-    if (!begun && held.empty()) return false;
+    if (error != 0 || (!begun && held.empty())) return false;
     line = held;
     return finish(line, too_long);
   }
+
+  // The errno of the read that failed, -1 for a failure without one; 0
+  // where none failed.
+  int read_error() const { return error; }
 
  private:
   // Keeps a part of the line, up to `longest` characters and a CR.
@@ -245,6 +240,32 @@ class Lines {
     const std::size_t room = longest + 1 - held.size();
     if (size > room) too_long = true;
     held.append(from, std::min(size, room));
+  }
+
+  // Refills the buffer with what the stream has, or waits for more; false at
+  // the end of the input and where a read failed.
+  template <class Waiting>
+  bool refill(Waiting waiting) {
+    at = end = 0;
+    if (error != 0) return false;
+    try {
+      std::streamsize n = in.in_avail();
+      if (n <= 0) {
+        waiting();
+        if (std::char_traits<char>::eq_int_type(in.sgetc(), std::char_traits<char>::eof())) {
+          if (failed) error = failed();
+          return false;
+        }
+        n = std::max<std::streamsize>(in.in_avail(), 1);
+      }
+      end = std::size_t(in.sgetn(buffer, std::min<std::streamsize>(n, sizeof buffer)));
+    } catch (const std::ios_base::failure& failure) {
+      error = xtalcalc::read_error(failure);
+      end = 0;
+      return false;
+    }
+    if (end == 0 && failed) error = failed();
+    return end != 0;
   }
 
   static bool finish(std::string_view& line, bool& too_long) {
@@ -257,6 +278,8 @@ class Lines {
   }
 
   std::streambuf& in;
+  const ReadFailure& failed;
+  int error = 0;
   std::string held;
   char buffer[1 << 16];
   std::size_t at = 0, end = 0;
@@ -354,7 +377,8 @@ std::string help_text() {
 
 }  // namespace
 
-int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+        const ReadFailure& failed) {
   Outcome outcome;
   const Options o = read_options(argc, argv, outcome);
   if (outcome.status == 0 && (o.help || o.version)) {
@@ -401,8 +425,9 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     if (table.written().status != 0) break;
     write(q.row, "argument", q.place);
   }
+  int unread = 0;  // the errno of a read of standard input that failed
   if (o.operands.empty()) {
-    Lines lines(*in.rdbuf());
+    Lines lines(*in.rdbuf(), failed);
     std::string_view line;
     bool too_long = false;
     std::string_view words[most_indices + 1];
@@ -420,10 +445,15 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
       }
       write(row, "line", n);
     }
+    unread = lines.read_error();
   }
   table.flush();
   if (table.written().status != 0) {
     err << "xtalcalc: " << table.written().problem << '\n';
+    return 2;
+  }
+  if (unread != 0) {
+    err << "xtalcalc: " << cannot_read(unread) << '\n';
     return 2;
   }
   return status;

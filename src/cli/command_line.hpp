@@ -6,14 +6,19 @@
 #include <istream>
 #include <ostream>
 
+#include "input.hpp"
+
 namespace xtalcalc::cli {
 
 // Runs the command line argv[1] ... argv[argc - 1] and returns the exit
 // status: 0 when every question is answered, 1 when some have no answer or
 // the cell is impossible, 2 when some could not be read, the command line is
-// malformed or the output could not be written. The diagnostics go to `err`,
-// one line each.
-int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
+// malformed, the input could not be read (the rows of the lines before are
+// written) or the output could not be written. The diagnostics go to `err`,
+// one line each. `failed`, if given, tells a read of `in` that failed where
+// the stream buffer returns end-of-file for it (see ReadFailure).
+int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+        const ReadFailure& failed = nullptr);
 
 }  // namespace xtalcalc::cli
 

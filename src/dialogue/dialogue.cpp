@@ -48,7 +48,7 @@ struct Run {
   Outcome outcome;
   Reader reader;
 
-  Run(std::istream& in, std::ostream& o) : out(o), reader(in, outcome) {}
+  Run(std::istream& in, std::ostream& o, ReadFailure failed) : out(o), reader(in, outcome, std::move(failed)) {}
 };
 
 // Writes the prompt and reads the answer: a char for the crystal system
@@ -292,8 +292,8 @@ constexpr Question plane[3] = {{"\nh:", "'h'"}, {"\nk:", "'k'"}, {"\nl:", "'l'"}
 
 }  // namespace
 
-Outcome run_dialogue(std::istream& in, std::ostream& out) {
-  Run run(in, out);
+Outcome run_dialogue(std::istream& in, std::ostream& out, ReadFailure failed) {
+  Run run(in, out, std::move(failed));
 
   // Each line of the banner is flushed as it is written.
   for (const char* line : {"A program to calculate the spacing between the\n",

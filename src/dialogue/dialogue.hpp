@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "input.hpp"
+
 namespace xtalcalc {
 
 // How a run ended: status 0 when it printed a result, 1 when its first
@@ -48,7 +50,10 @@ struct Outcome {
 // or all on one: only what is left on the line of the last answer depends
 // on that.
 // Integers are read as C literals (010 is 8): the basefield of `in` is unset.
-Outcome run_dialogue(std::istream& in, std::ostream& out);
+// Input that cannot be read ends the answers as the end of the input does,
+// with its own diagnostic; `failed`, if given, tells such a read where the
+// stream buffer returns end-of-file for it (see ReadFailure).
+Outcome run_dialogue(std::istream& in, std::ostream& out, ReadFailure failed = nullptr);
 
 // Flushes `out`; if it cannot be written, `outcome` has lost it, with the
 // system's reason.

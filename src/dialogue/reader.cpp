@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace xtalcalc {
 
@@ -120,9 +121,23 @@ std::string typed_answer(const char* name, const std::string& item, const std::s
 
 }  // namespace
 
-Reader::Reader(std::istream& i, Outcome& o)
-    : in(i), outcome(o), numbers(std::use_facet<std::num_get<char>>(i.getloc())) {
+Reader::Reader(std::istream& i, Outcome& o, ReadFailure f)
+    : in(i), outcome(o), numbers(std::use_facet<std::num_get<char>>(i.getloc())), failed(std::move(f)) {
   in.unsetf(std::ios_base::basefield);  // integers as literals: 010 is 8, 0x10 is 16
+}
+
+// Runs `read`, which reads the stream buffer until it ends or stops; a read
+// that fails, thrown or at the end (`failed`), ends the input with `error`.
+template <class Read>
+void Reader::guarded(Read read) {
+  try {
+    read();
+  } catch (const std::ios_base::failure& failure) {
+    ended = true;
+    error = read_error(failure);
+    return;
+  }
+  if (ended && failed) error = failed();
 }
 
 // The next item of the input, after any blanks: its characters up to the next
@@ -131,10 +146,12 @@ std::string Reader::next_item() {
   std::string item;
   if (ended) return item;
   std::streambuf& buf = *in.rdbuf();
-  auto c = buf.sgetc();
-  while (c != traits::eof() && blank(c)) c = buf.snextc();
-  for (; c != traits::eof() && !blank(c); c = buf.snextc()) item += traits::to_char_type(c);
-  ended = c == traits::eof();
+  guarded([&] {
+    auto c = buf.sgetc();
+    while (c != traits::eof() && blank(c)) c = buf.snextc();
+    for (; c != traits::eof() && !blank(c); c = buf.snextc()) item += traits::to_char_type(c);
+    ended = c == traits::eof();
+  });
   return item;
 }
 
@@ -174,6 +191,11 @@ T Reader::read(const char* name, const std::function<std::string()>& real_note) 
   const bool glued = !rest.empty();
   std::string item = glued ? std::move(rest) : next_item();
   rest.clear();
+  if (error != 0) {
+    outcome.fail(2, cannot_read(error), count);
+    reading = false;
+    return value;
+  }
   if (item.empty()) {
     outcome.fail(2, std::string("the answer to ") + name + " is missing: the input ended", count);
     reading = false;
@@ -218,7 +240,15 @@ std::string Reader::rest_of_line() {
   std::string left = std::move(rest);
   std::streambuf& buf = *in.rdbuf();
   if (!ended)
-    for (auto c = buf.sgetc(); c != traits::eof() && c != '\n'; c = buf.snextc()) left += traits::to_char_type(c);
+    guarded([&] {
+      auto c = buf.sgetc();
+      for (; c != traits::eof() && c != '\n'; c = buf.snextc()) left += traits::to_char_type(c);
+      ended = c == traits::eof();
+    });
+  if (error != 0) {
+    outcome.fail(2, cannot_read(error), count + 1);
+    return "";
+  }
   const auto is_blank = [](char c) { return blank(traits::to_int_type(c)); };
   const auto first = std::find_if_not(left.begin(), left.end(), is_blank);
   if (first == left.end()) return "";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dialogue.hpp"
+#include "input.hpp"
 
 namespace xtalcalc {
 
@@ -21,21 +22,24 @@ namespace xtalcalc {
 class Reader {
  public:
   // Integers are then read as C literals (010 is 8): the basefield of `in`
-  // is unset.
-  Reader(std::istream& in, Outcome& outcome);
+  // is unset. `failed`, if given, tells a read that failed where the stream
+  // buffer returns end-of-file for it (see ReadFailure).
+  Reader(std::istream& in, Outcome& outcome, ReadFailure failed = nullptr);
 
   // The answer to the question `name`: T is char for the crystal system code,
   // one character; std::int16_t for the choice and the indices; double for
   // the cell parameters. An answer that cannot be read is a mistake of
   // status 2, about that answer, or about the one before where it is the
-  // rest of that one's item: the input ended, the answer is not a number of
-  // its kind (a real such as 1.5 or 1e5 is no integer, though it reads as the
-  // integer before its point), or it lies beyond the range of its type (and
-  // reads as the nearest value of the type). Reading then stops: every later
-  // answer reads 0 without waiting. A real that reads as infinite or NaN, as
-  // some C++ libraries read "inf" or "1e999", is such a mistake too, but
-  // reading goes on. `real_note`, if given, makes the end of the diagnostic
-  // of a real typed for an integer.
+  // rest of that one's item: the input ended, or a read of it failed (what
+  // was read of the answer then counts for nothing), the answer is not a
+  // number of its kind (a real such as 1.5 or 1e5 is no integer, though it
+  // reads as the integer before its point), or it lies beyond the range of
+  // its type (and reads as the nearest value of the type). Reading then
+  // stops: every later answer reads 0 without waiting, and nothing more is
+  // read. A real that reads as infinite or NaN, as some C++ libraries read
+  // "inf" or "1e999", is such a mistake too, but reading goes on.
+  // `real_note`, if given, makes the end of the diagnostic of a real typed
+  // for an integer.
   template <class T>
   T read(const char* name, const std::function<std::string()>& real_note = nullptr);
 
@@ -49,7 +53,8 @@ class Reader {
   // What is left on the line of the last answer, blanks aside, which must be
   // nothing; nothing too once reading has stopped. Only that line is read,
   // which a terminal sends whole with the answer: a user who answers line by
-  // line never waits for this, and later lines are never read.
+  // line never waits for this, and later lines are never read. A read of it
+  // that fails is a mistake of status 2 about the answer after the last.
   std::string rest_of_line();
 
   // Fails the run for the answers `left` on the line of the last answer, as
@@ -61,12 +66,16 @@ class Reader {
   enum Kind { code, integer, real };
 
   std::string next_item();
+  template <class Read>
+  void guarded(Read read);
   void unreadable(const char* name, const std::string& item, const std::string& why, const std::string& note,
                   bool glued);
 
   std::istream& in;
   Outcome& outcome;
   const std::num_get<char>& numbers;
+  ReadFailure failed;
+  int error = 0;               // the errno of a read that failed, -1 for one without
   bool reading = true;         // until an answer cannot be read
   bool ended = false;          // the input has ended: at a terminal, a read would wait for one more Ctrl-D
   int count = 0;               // answers asked for

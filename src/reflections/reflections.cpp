@@ -226,13 +226,17 @@ Frame frame(const Cell& c, double D) {
           a * b * cc * v};
 }
 
-// The integers x with |p x + q| <= r, within [lo, hi].
+// The integers x with |p x + q| <= r, within [lo, hi]. A bound is converted
+// to int only within [lo, hi]; where one is NaN, as it is for a cell that in
+// units of D lies below the doubles (cubic a = 1e-300 with D = 1e30: 1/a is
+// infinite, and 0 times it NaN), there is none, as there is no reflection.
 struct Range {
   int lo, hi;
 };
 Range within(double p, double q, double r, int lo, int hi) {
   const double from = std::ceil((-q - r) / p), to = std::floor((-q + r) / p);
-  return {std::max(lo, int(std::max(from, -1e9))), std::min(hi, int(std::min(to, 1e9)))};
+  if (!(from <= to && from <= hi && to >= lo)) return {lo, lo - 1};
+  return {from > lo ? int(from) : lo, to < hi ? int(to) : hi};
 }
 
 // The decimal that write_number gives for d, read back as a double where a
