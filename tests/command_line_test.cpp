@@ -317,9 +317,10 @@ TEST(CommandLine, LostOutput) {
   const struct {
     Output output;
     int error;
-  } lost[] = {{Output::device_full, ENOSPC}, {Output::closed, EBADF}};
+  } lost[] = {{Output::closed, EBADF}, {Output::device_full, ENOSPC}};
   for (const auto& t : lost) {
-    if (t.output == Output::device_full && access("/dev/full", W_OK) != 0) continue;
+    // /dev/full comes last: without it, the rest of the test is skipped.
+    if (t.output == Output::device_full && access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     const std::string problem = "xtalcalc: cannot write the output: " + std::generic_category().message(t.error) + "\n";
     for (const std::string& in : {std::string("d 1 0 0\n"), std::string(200000, '\n') + "d 1 0 0\nd 0 0 0\n"}) {
       const Outcome run = run_xtalcalc(in, {"-c", "cubic 4"}, t.output);

@@ -5,7 +5,9 @@
 // 22.2056 degrees for (1 0 0) with Cu Kα1 (as mpmath gives it).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "run_program.hpp"
@@ -160,12 +162,33 @@ TEST(ReflectionList, BadInput) {
 }
 
 #ifndef _WIN32
-// A list that cannot be written: status 2 with the system's reason, once.
+// A list that cannot be written: status 2 with the system's reason, once,
+// whether a write of the full buffer fails or only the flush at the end (a
+// list of four rows that the stream's own buffer takes whole).
 TEST(ReflectionList, LostOutput) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  const Outcome run = run_xtalcalc("", {"-c", "mono 60 70 80 100", "--dmin", "3", "--tsv"}, Output::device_full);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "xtalcalc: cannot write the output: " + std::generic_category().message(ENOSPC) + "\n");
+  const struct {
+    const char* why;
+    std::vector<std::string> args;
+  } lists[] = {
+      {"a list past the buffer", {"-c", "mono 60 70 80 100", "--dmin", "3", "--tsv"}},
+      {"four rows, tab-separated: only the flush fails", {"-c", "cubic 4", "--dmin", "2", "--tsv"}},
+      {"four rows under their header", {"-c", "cubic 4", "--dmin", "2"}},
+      {"with 2θ", {"-c", "cubic 4", "--wavelength", "CuKa1"}},
+  };
+  const struct {
+    Output output;
+    int error;
+  } lost[] = {{Output::closed, EBADF}, {Output::device_full, ENOSPC}};
+  for (const auto& t : lost) {
+    // /dev/full comes last: without it, the rest of the test is skipped.
+    if (t.output == Output::device_full && access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    for (const auto& l : lists) {
+      const Outcome run = run_xtalcalc("", l.args, t.output);
+      EXPECT_EQ(run.status, 2) << l.why << ", " << std::strerror(t.error);
+      EXPECT_EQ(run.err, "xtalcalc: cannot write the output: " + std::generic_category().message(t.error) + "\n")
+          << l.why << ", " << std::strerror(t.error);
+    }
+  }
 }
 #endif
 
