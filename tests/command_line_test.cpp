@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -283,6 +284,56 @@ TEST(CommandLine, CellsAndOptions) {
   for (const Case& t : cases) check(t);
 }
 
+// n copies of `text`.
+std::string times(const std::string& text, int n) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += text;
+  return all;
+}
+
+// The table goes out through a buffer of 64 KiB, handed on before a row that
+// might not fit: output at its size and past it, from standard input and
+// from the operands, every byte of it. A row of d 1 1 0 is 16 bytes
+// tab-separated; an aligned reciprocal row 89, its header 104.
+TEST(CommandLine, OutputAtAndPastItsBuffer) {
+  const std::string d_row = "d\t1\t1\t0\t2.82843\n";
+  const std::string reciprocal_header = "question         a*/" + A + "\xE2\x81\xBB\xC2\xB9       b*/" + A +
+                                        "\xE2\x81\xBB\xC2\xB9       c*/" + A + "\xE2\x81\xBB\xC2\xB9     alpha*/" +
+                                        deg + "      beta*/" + deg + "     gamma*/" + deg + "\n";
+  const std::string reciprocal_row = "reciprocal         0.25         0.25         0.25           90           90           90\n";
+  const std::string planes_header = "question       h1     k1     l1     h2     k2     l2      angle/" + deg + "\n";
+  const std::string planes_row = "planes          1      0      0      1      1      0           45\n";
+  const std::vector<std::string> cubic = {"-c", "cubic 4"}, tsv = {"-c", "cubic 4", "--tsv"};
+  std::vector<std::string> operands = cubic;
+  for (int i = 0; i < 3000; ++i) operands.push_back("reciprocal");
+  const std::string changing = times("\n" + reciprocal_header + reciprocal_row + "\n" + planes_header + planes_row, 1500);
+  const Case cases[] = {
+      {"4095 rows: 16 bytes short of the buffer", tsv, times("d 1 1 0\n", 4095), times(d_row, 4095), "", 0},
+      {"4096 rows: the output 64 KiB exactly", tsv, times("d 1 1 0\n", 4096), times(d_row, 4096), "", 0},
+      {"4097 rows: one row past it", tsv, times("d 1 1 0\n", 4097), times(d_row, 4097), "", 0},
+      {"20000 rows: five buffers", tsv, times("d 1 1 0\n", 20000), times(d_row, 20000), "", 0},
+      {"724 aligned rows and their header: into the buffer's last 1 KiB, the room kept for a row", cubic,
+       times("reciprocal\n", 724), reciprocal_header + times(reciprocal_row, 724), "", 0},
+      {"725 rows: the 724 handed on before the last", cubic, times("reciprocal\n", 725),
+       reciprocal_header + times(reciprocal_row, 725), "", 0},
+      {"735 rows: the last ends 17 bytes short of 64 KiB", cubic, times("reciprocal\n", 735),
+       reciprocal_header + times(reciprocal_row, 735), "", 0},
+      {"736 rows: past 64 KiB", cubic, times("reciprocal\n", 736), reciprocal_header + times(reciprocal_row, 736),
+       "", 0},
+      {"3000 rows: four buffers", cubic, times("reciprocal\n", 3000),
+       reciprocal_header + times(reciprocal_row, 3000), "", 0},
+      {"3000 rows from the operands", operands, "", reciprocal_header + times(reciprocal_row, 3000), "", 0},
+      {"1500 changes of kind, each row under its header: headers past the buffer too", cubic,
+       times("reciprocal\nplanes 1 0 0 1 1 0\n", 1500), changing.substr(1), "", 0},
+  };
+  for (const Case& t : cases) {
+    const Outcome run = run_xtalcalc(t.in, t.args);
+    EXPECT_TRUE(same_bytes(run.out, t.out)) << t.why;
+    EXPECT_TRUE(same_bytes(run.err, t.err)) << t.why;
+    EXPECT_EQ(run.status, t.status) << t.why;
+  }
+}
+
 // --help lists every question, from the same table as the reading of rows.
 TEST(CommandLine, HelpListsTheQuestions) {
   const Outcome help = run_xtalcalc("", {"--help"});
@@ -309,6 +360,28 @@ TEST(CommandLine, AnswersAtATerminalAsTyped) {
   const Outcome ended = run_typed_at_terminal("d 1 0 0\n\x04", {"-c", "cubic 4", "--tsv"});
   EXPECT_EQ(ended.status, 0) << "Ctrl-D ends the input";
   EXPECT_EQ(ended.out, "d\t1\t0\t0\t4\n");
+}
+
+// Rows asked for through a pipe, as a script asks them, are answered as they
+// come: each row, and its diagnostic, before the program waits for the next
+// line, whatever the lines before it were (comments, blank lines, a row
+// without an answer); aligned, its header with it.
+TEST(CommandLine, AnswersThroughAPipeAsTheyCome) {
+  const std::string d100 = "d\t1\t0\t0\t4\n", d000 = "d\t0\t0\t0\tnan\n", d200 = "d\t2\t0\t0\t2\n";
+  const Fed rows = feed_through_pipes({"d 1 0 0\n", "# a comment\n\nd 0 0 0\n", "d 2 0 0\r\n"},
+                                      {d100.size(), d000.size(), d200.size()}, {"-c", "cubic 4", "--tsv"});
+  const std::vector<std::string> each = {d100, d000, d200};
+  EXPECT_EQ(rows.after, each) << "a row not written before the next line is sent";
+  EXPECT_EQ(rows.rest, "");
+  EXPECT_EQ(rows.err, "xtalcalc: line 4: the indices (0 0 0) name no plane\n");
+  EXPECT_EQ(rows.status, 1);
+
+  const std::string aligned = "question        h      k      l          d/" + A + "\n"
+                              "d               1      0      0            4\n";
+  const Fed one = feed_through_pipes({"d 1 0 0\n"}, {aligned.size()}, {"-c", "cubic 4"});
+  EXPECT_EQ(one.after, std::vector<std::string>{aligned});
+  EXPECT_EQ(one.rest, "");
+  EXPECT_EQ(one.status, 0);
 }
 
 // Output that cannot be written: status 2 with the system's reason, once,

@@ -5,12 +5,19 @@
 // 22.2056 degrees for (1 0 0) with Cu Kα1 (as mpmath gives it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "run_program.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -101,6 +108,76 @@ TEST(ReflectionList, Rows) {
        "xtalcalc: the cell is too thin for six digits of d\n", 1},
   };
   for (const Case& t : cases) check(t);
+}
+
+// The list of the cubic cell a = 1, P, in m-3m, to h² + k² + l² = n_most:
+// a row for each set h >= k >= l >= 0 with its d = 1/sqrt(h² + k² + l²) and
+// the number of its members (orders and signs), by d, largest first, then by
+// h, k, l. As mpmath shows, no such d for n up to 2600 lies within 1.6e-10 of
+// halfway between two six-digit numbers, so a d within some ulps is written
+// alike.
+std::string cubic_list(int n_most, bool tsv) {
+  struct Set {
+    int n, h, k, l, members;
+  };
+  std::vector<Set> sets;
+  for (int h = 0; h * h <= n_most; ++h)
+    for (int k = 0; k <= h; ++k)
+      for (int l = 0; l <= k; ++l) {
+        const int n = h * h + k * k + l * l;
+        if (n == 0 || n > n_most) continue;
+        std::set<std::array<int, 3>> members;
+        std::array<int, 3> order = {l, k, h};
+        do
+          for (int signs = 0; signs < 8; ++signs)
+            members.insert({signs & 1 ? -order[0] : order[0], signs & 2 ? -order[1] : order[1],
+                            signs & 4 ? -order[2] : order[2]});
+        while (std::next_permutation(order.begin(), order.end()));
+        sets.push_back({n, h, k, l, int(members.size())});
+      }
+  std::sort(sets.begin(), sets.end(), [](const Set& x, const Set& y) {
+    return std::make_tuple(x.n, -x.h, -x.k, -x.l) < std::make_tuple(y.n, -y.h, -y.k, -y.l);
+  });
+  std::string text = tsv ? "" : header + "\n";
+  char row[128];
+  for (const Set& s : sets) {
+    const double d = std::sqrt(1.0 / s.n);
+    std::snprintf(row, sizeof row, tsv ? "%d\t%d\t%d\t%.6g\t%d\n" : "%7d%7d%7d%13.6g%14d\n", s.h, s.k, s.l, d,
+                  s.members);
+    text += row;
+  }
+  return text;
+}
+
+// The list goes out through a buffer of 64 KiB, handed on before a row that
+// might not fit: lists that end within a row of its size on either side,
+// and one of several buffers, every byte of them. (The d between n_most and
+// the next sum of three squares, 988 being none, is far from D.)
+TEST(ReflectionList, OutputAtAndPastItsBuffer) {
+  const struct {
+    const char* why;
+    const char* dmin;
+    int n_most;
+    bool tsv;
+    std::size_t size;
+  } lists[] = {
+      {"tab-separated, 58 bytes short of 64 KiB", "0.03181", 987, true, 65478},
+      {"132 bytes past it", "0.03179", 989, true, 65668},
+      {"aligned, 71 bytes short", "0.04341", 530, false, 65465},
+      {"223 bytes past", "0.04338", 531, false, 65759},
+      {"tab-separated, four buffers", "0.020001", 2499, true, 254240},
+      {"aligned, ten buffers", "0.020001", 2499, false, 593881},
+  };
+  for (const auto& t : lists) {
+    std::vector<std::string> args = {"-c", "cubic 1", "--dmin", t.dmin};
+    if (t.tsv) args.push_back("--tsv");
+    const std::string expected = cubic_list(t.n_most, t.tsv);
+    EXPECT_EQ(expected.size(), t.size) << t.why;
+    const Outcome run = run_xtalcalc("", args);
+    EXPECT_EQ(run.status, 0) << t.why;
+    EXPECT_TRUE(same_bytes(run.err, "")) << t.why;
+    EXPECT_TRUE(same_bytes(run.out, expected)) << t.why;
+  }
 }
 
 // Each is one diagnostic, status 2, and nothing written.
