@@ -168,6 +168,42 @@ TEST(CommandLine, StandardInput) {
   for (const Case& t : cases) check(t);
 }
 
+// Standard input is read 64 KiB at a time where the stream has that much
+// ready, as a file has: a line of 4096 characters (read) or 4097 (too long)
+// across the end of a read, with its CR LF or LF, each part of it the last
+// or the first byte read; the line after it read as ever. Blank lines before
+// it put it in its place, the byte `at` of the input.
+TEST(CommandLine, LinesAcrossTheEndOfARead) {
+  const std::size_t read = 1 << 16;
+  const std::string limit = "d 1 0 0" + std::string(4089, ' '), past = limit + " ";
+  const std::string answered = "d\t1\t0\t0\t4\nd\t2\t0\t0\t2\n", refused = "d\tnan\nd\t2\t0\t0\t2\n";
+  const struct {
+    const char* why;
+    std::string line;
+    std::size_t at;
+    bool too_long;
+  } cases[] = {
+      {"4096 characters and CR LF, half in each read", limit + "\r\n", read - 2048, false},
+      {"its CR the last byte of the read", limit + "\r\n", read - 4097, false},
+      {"its LF the last byte", limit + "\r\n", read - 4098, false},
+      {"its CR the first byte of the next read", limit + "\r\n", read - 4096, false},
+      {"its word across the end", limit + "\r\n", read - 3, false},
+      {"4096 characters and LF, the LF the first byte of the next read", limit + "\n", read - 4096, false},
+      {"4097 characters and CR LF, half in each read", past + "\r\n", read - 2048, true},
+      {"4097 and CR LF, the CR the last byte of the read", past + "\r\n", read - 4098, true},
+      {"4097 and CR LF, the CR the first byte of the next read", past + "\r\n", read - 4097, true},
+      {"4097 and LF, the LF the first byte of the next read", past + "\n", read - 4097, true},
+  };
+  for (const auto& t : cases) {
+    const Outcome run = run_xtalcalc(std::string(t.at, '\n') + t.line + "d 2 0 0\n", {"-c", "cubic 4", "--tsv"});
+    EXPECT_EQ(run.out, t.too_long ? refused : answered) << t.why;
+    EXPECT_EQ(run.err, t.too_long ? "xtalcalc: line " + std::to_string(t.at + 1) + ": the line is longer than 4096 characters\n"
+                                  : "")
+        << t.why;
+    EXPECT_EQ(run.status, t.too_long ? 2 : 0) << t.why;
+  }
+}
+
 // A row that has no answer shows nan and says why; the others are answered.
 TEST(CommandLine, RowsWithoutAnswers) {
   const std::vector<std::string> cubic = {"-c", "cubic 4", "--tsv"};
