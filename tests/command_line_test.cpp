@@ -120,6 +120,10 @@ TEST(CommandLine, Rows) {
       {"-- ends the options", {"-c", "cubic 4", "--tsv", "--", "d", "1", "0", "0"}, "", "d\t1\t0\t0\t4\n", "", 0},
       {"indices are decimal, with a sign if wished", {"-c", "cubic 4", "--tsv", "d", "010", "+0", "-0"}, "",
        "d\t10\t0\t0\t0.4\n", "", 0},
+      {"degrees converted as pi/180 times the angle, as gemmi and cctbx convert them: in a cell 5.74e-11 degrees "
+       "from flat, where an ulp of gamma is some 2e-4 of the volume, mpmath gives the volume of the angles so held "
+       "as 0.000234679971 (of those converted as the angle times pi over 180, 0.000234731989)",
+       {"-c", "tric 5 6 7 60 70 129.9999999999426", "--tsv", "volume"}, "", "volume\t0.00023468\n", "", 0},
       {"operands given: standard input is not read", {"-c", "cubic 4", "--tsv", "volume"}, "d 1 0 0\n",
        "volume\t64\n", "", 0},
   };
@@ -253,6 +257,14 @@ TEST(CommandLine, RowsWithoutAnswers) {
        "lost\n", 1},
       {"a cell too thin for six digits", {"-c", "mono 1 1 1 179.99999999999", "--tsv", "d", "1", "0", "1"}, "",
        "d\t1\t0\t1\tnan\n", "xtalcalc: argument 4: the cell is too thin for d to be computed to six digits\n", 1},
+      {"a normal and a direction a hair apart: with a = sqrt(2) as the double holds it, the angle between the normal "
+       "of (1 0 1) and [1 0 2] is, by mpmath, 6.44486e-17 rad, and a², one rounding from 2, puts cancelling terms "
+       "out by more than that: refused",
+       {"--radians", "-c", "ortho 1.4142135623730951 1 1", "normal", "1", "0", "1", "1", "0", "2"}, "",
+       "question        h      k      l      u      v      w    angle/rad\n"
+       "normal          1      0      1      1      0      2          nan\n",
+       "xtalcalc: argument 4: the cell is too thin for the angle between this normal and direction to be computed to "
+       "six digits\n", 1},
       {"an operand's row, as a line's: argument N is its word's place in argv",
        {"-c", "cubic 4", "--tsv", "d", "1", "0", "0", "d 0 0 0"}, "", "d\t1\t0\t0\t4\nd\t0\t0\t0\tnan\n",
        "xtalcalc: argument 8: the indices (0 0 0) name no plane\n", 1},
