@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -121,6 +122,10 @@ TEST(CommandLine, Rows) {
       {"-- ends the options", {"-c", "cubic 4", "--tsv", "--", "d", "1", "0", "0"}, "", "d\t1\t0\t0\t4\n", "", 0},
       {"indices are decimal, with a sign if wished", {"-c", "cubic 4", "--tsv", "d", "010", "+0", "-0"}, "",
        "d\t10\t0\t0\t0.4\n", "", 0},
+      {"degrees converted as pi/180 times the angle, as gemmi and cctbx convert them: in a cell 5.74e-11 degrees "
+       "from flat, where an ulp of gamma is some 2e-4 of the volume, mpmath gives the volume of the angles so held "
+       "as 0.000234679971 (of those converted as the angle times pi over 180, 0.000234731989)",
+       {"-c", "tric 5 6 7 60 70 129.9999999999426", "--tsv", "volume"}, "", "volume\t0.00023468\n", "", 0},
       {"operands given: standard input is not read", {"-c", "cubic 4", "--tsv", "volume"}, "d 1 0 0\n",
        "volume\t64\n", "", 0},
   };
@@ -167,6 +172,42 @@ TEST(CommandLine, StandardInput) {
            words + "\n", 2},
   };
   for (const Case& t : cases) check(t);
+}
+
+// Standard input is read 64 KiB at a time where the stream has that much
+// ready, as a file has: a line of 4096 characters (read) or 4097 (too long)
+// across the end of a read, with its CR LF or LF, each part of it the last
+// or the first byte read; the line after it read as ever. Blank lines before
+// it put it in its place, the byte `at` of the input.
+TEST(CommandLine, LinesAcrossTheEndOfARead) {
+  const std::size_t read = 1 << 16;
+  const std::string limit = "d 1 0 0" + std::string(4089, ' '), past = limit + " ";
+  const std::string answered = "d\t1\t0\t0\t4\nd\t2\t0\t0\t2\n", refused = "d\tnan\nd\t2\t0\t0\t2\n";
+  const struct {
+    const char* why;
+    std::string line;
+    std::size_t at;
+    bool too_long;
+  } cases[] = {
+      {"4096 characters and CR LF, half in each read", limit + "\r\n", read - 2048, false},
+      {"its CR the last byte of the read", limit + "\r\n", read - 4097, false},
+      {"its LF the last byte", limit + "\r\n", read - 4098, false},
+      {"its CR the first byte of the next read", limit + "\r\n", read - 4096, false},
+      {"its word across the end", limit + "\r\n", read - 3, false},
+      {"4096 characters and LF, the LF the first byte of the next read", limit + "\n", read - 4096, false},
+      {"4097 characters and CR LF, half in each read", past + "\r\n", read - 2048, true},
+      {"4097 and CR LF, the CR the last byte of the read", past + "\r\n", read - 4098, true},
+      {"4097 and CR LF, the CR the first byte of the next read", past + "\r\n", read - 4097, true},
+      {"4097 and LF, the LF the first byte of the next read", past + "\n", read - 4097, true},
+  };
+  for (const auto& t : cases) {
+    const Outcome run = run_xtalcalc(std::string(t.at, '\n') + t.line + "d 2 0 0\n", {"-c", "cubic 4", "--tsv"});
+    EXPECT_EQ(run.out, t.too_long ? refused : answered) << t.why;
+    EXPECT_EQ(run.err, t.too_long ? "xtalcalc: line " + std::to_string(t.at + 1) + ": the line is longer than 4096 characters\n"
+                                  : "")
+        << t.why;
+    EXPECT_EQ(run.status, t.too_long ? 2 : 0) << t.why;
+  }
 }
 
 // A row that has no answer shows nan and says why; the others are answered.
@@ -218,6 +259,14 @@ TEST(CommandLine, RowsWithoutAnswers) {
        "lost\n", 1},
       {"a cell too thin for six digits", {"-c", "mono 1 1 1 179.99999999999", "--tsv", "d", "1", "0", "1"}, "",
        "d\t1\t0\t1\tnan\n", "xtalcalc: argument 4: the cell is too thin for d to be computed to six digits\n", 1},
+      {"a normal and a direction a hair apart: with a = sqrt(2) as the double holds it, the angle between the normal "
+       "of (1 0 1) and [1 0 2] is, by mpmath, 6.44486e-17 rad, and a², one rounding from 2, puts cancelling terms "
+       "out by more than that: refused",
+       {"--radians", "-c", "ortho 1.4142135623730951 1 1", "normal", "1", "0", "1", "1", "0", "2"}, "",
+       "question        h      k      l      u      v      w    angle/rad\n"
+       "normal          1      0      1      1      0      2          nan\n",
+       "xtalcalc: argument 4: the cell is too thin for the angle between this normal and direction to be computed to "
+       "six digits\n", 1},
       {"an operand's row, as a line's: argument N is its word's place in argv",
        {"-c", "cubic 4", "--tsv", "d", "1", "0", "0", "d 0 0 0"}, "", "d\t1\t0\t0\t4\nd\t0\t0\t0\tnan\n",
        "xtalcalc: argument 8: the indices (0 0 0) name no plane\n", 1},
@@ -285,6 +334,56 @@ TEST(CommandLine, CellsAndOptions) {
   for (const Case& t : cases) check(t);
 }
 
+// n copies of `text`.
+std::string times(const std::string& text, int n) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += text;
+  return all;
+}
+
+// The table goes out through a buffer of 64 KiB, handed on before a row that
+// might not fit: output at its size and past it, from standard input and
+// from the operands, every byte of it. A row of d 1 1 0 is 16 bytes
+// tab-separated; an aligned reciprocal row 89, its header 104.
+TEST(CommandLine, OutputAtAndPastItsBuffer) {
+  const std::string d_row = "d\t1\t1\t0\t2.82843\n";
+  const std::string reciprocal_header = "question         a*/" + A + "\xE2\x81\xBB\xC2\xB9       b*/" + A +
+                                        "\xE2\x81\xBB\xC2\xB9       c*/" + A + "\xE2\x81\xBB\xC2\xB9     alpha*/" +
+                                        deg + "      beta*/" + deg + "     gamma*/" + deg + "\n";
+  const std::string reciprocal_row = "reciprocal         0.25         0.25         0.25           90           90           90\n";
+  const std::string planes_header = "question       h1     k1     l1     h2     k2     l2      angle/" + deg + "\n";
+  const std::string planes_row = "planes          1      0      0      1      1      0           45\n";
+  const std::vector<std::string> cubic = {"-c", "cubic 4"}, tsv = {"-c", "cubic 4", "--tsv"};
+  std::vector<std::string> operands = cubic;
+  for (int i = 0; i < 3000; ++i) operands.push_back("reciprocal");
+  const std::string changing = times("\n" + reciprocal_header + reciprocal_row + "\n" + planes_header + planes_row, 1500);
+  const Case cases[] = {
+      {"4095 rows: 16 bytes short of the buffer", tsv, times("d 1 1 0\n", 4095), times(d_row, 4095), "", 0},
+      {"4096 rows: the output 64 KiB exactly", tsv, times("d 1 1 0\n", 4096), times(d_row, 4096), "", 0},
+      {"4097 rows: one row past it", tsv, times("d 1 1 0\n", 4097), times(d_row, 4097), "", 0},
+      {"20000 rows: five buffers", tsv, times("d 1 1 0\n", 20000), times(d_row, 20000), "", 0},
+      {"724 aligned rows and their header: into the buffer's last 1 KiB, the room kept for a row", cubic,
+       times("reciprocal\n", 724), reciprocal_header + times(reciprocal_row, 724), "", 0},
+      {"725 rows: the 724 handed on before the last", cubic, times("reciprocal\n", 725),
+       reciprocal_header + times(reciprocal_row, 725), "", 0},
+      {"735 rows: the last ends 17 bytes short of 64 KiB", cubic, times("reciprocal\n", 735),
+       reciprocal_header + times(reciprocal_row, 735), "", 0},
+      {"736 rows: past 64 KiB", cubic, times("reciprocal\n", 736), reciprocal_header + times(reciprocal_row, 736),
+       "", 0},
+      {"3000 rows: four buffers", cubic, times("reciprocal\n", 3000),
+       reciprocal_header + times(reciprocal_row, 3000), "", 0},
+      {"3000 rows from the operands", operands, "", reciprocal_header + times(reciprocal_row, 3000), "", 0},
+      {"1500 changes of kind, each row under its header: headers past the buffer too", cubic,
+       times("reciprocal\nplanes 1 0 0 1 1 0\n", 1500), changing.substr(1), "", 0},
+  };
+  for (const Case& t : cases) {
+    const Outcome run = run_xtalcalc(t.in, t.args);
+    EXPECT_TRUE(same_bytes(run.out, t.out)) << t.why;
+    EXPECT_TRUE(same_bytes(run.err, t.err)) << t.why;
+    EXPECT_EQ(run.status, t.status) << t.why;
+  }
+}
+
 // --help lists every question, from the same table as the reading of rows.
 TEST(CommandLine, HelpListsTheQuestions) {
   const Outcome help = run_xtalcalc("", {"--help"});
@@ -313,15 +412,38 @@ TEST(CommandLine, AnswersAtATerminalAsTyped) {
   EXPECT_EQ(ended.out, "d\t1\t0\t0\t4\n");
 }
 
+// Rows asked for through a pipe, as a script asks them, are answered as they
+// come: each row, and its diagnostic, before the program waits for the next
+// line, whatever the lines before it were (comments, blank lines, a row
+// without an answer); aligned, its header with it.
+TEST(CommandLine, AnswersThroughAPipeAsTheyCome) {
+  const std::string d100 = "d\t1\t0\t0\t4\n", d000 = "d\t0\t0\t0\tnan\n", d200 = "d\t2\t0\t0\t2\n";
+  const Fed rows = feed_through_pipes({"d 1 0 0\n", "# a comment\n\nd 0 0 0\n", "d 2 0 0\r\n"},
+                                      {d100.size(), d000.size(), d200.size()}, {"-c", "cubic 4", "--tsv"});
+  const std::vector<std::string> each = {d100, d000, d200};
+  EXPECT_EQ(rows.after, each) << "a row not written before the next line is sent";
+  EXPECT_EQ(rows.rest, "");
+  EXPECT_EQ(rows.err, "xtalcalc: line 4: the indices (0 0 0) name no plane\n");
+  EXPECT_EQ(rows.status, 1);
+
+  const std::string aligned = "question        h      k      l          d/" + A + "\n"
+                              "d               1      0      0            4\n";
+  const Fed one = feed_through_pipes({"d 1 0 0\n"}, {aligned.size()}, {"-c", "cubic 4"});
+  EXPECT_EQ(one.after, std::vector<std::string>{aligned});
+  EXPECT_EQ(one.rest, "");
+  EXPECT_EQ(one.status, 0);
+}
+
 // Output that cannot be written: status 2 with the system's reason, once,
 // and no diagnostic of a row after it; --help and --version alike.
 TEST(CommandLine, LostOutput) {
   const struct {
     Output output;
     int error;
-  } lost[] = {{Output::device_full, ENOSPC}, {Output::closed, EBADF}};
+  } lost[] = {{Output::closed, EBADF}, {Output::device_full, ENOSPC}};
   for (const auto& t : lost) {
-    if (t.output == Output::device_full && access("/dev/full", W_OK) != 0) continue;
+    // /dev/full comes last: without it, the rest of the test is skipped.
+    if (t.output == Output::device_full && access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     const std::string problem = "xtalcalc: cannot write the output: " + std::generic_category().message(t.error) + "\n";
     for (const std::string& in : {std::string("d 1 0 0\n"), std::string(200000, '\n') + "d 1 0 0\nd 0 0 0\n"}) {
       const Outcome run = run_xtalcalc(in, {"-c", "cubic 4"}, t.output);

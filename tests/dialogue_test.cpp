@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "run_program.hpp"
 #include "support.hpp"
@@ -50,6 +51,23 @@ TEST(Dialogue, CubicSpacingExample) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
 }
+
+#ifndef _WIN32
+// Answers given one at a time through a pipe, as a script gives them: each
+// prompt is written before the program waits for its answer.
+TEST(Dialogue, PromptsThroughAPipeBeforeEachAnswer) {
+  const std::vector<std::string> answers = {"", "1\n", "4\n", "1\n", "1\n", "1\n", "0\n"};
+  const std::vector<std::string> prompts = {head, ask_a, menu, "\nInput h, k, l of plane.\nh:", "\nk:", "\nl:",
+                                            "\nthe d spacing is: 2.82843 Angstroms\n" + cubic4};
+  std::vector<std::size_t> sizes;
+  for (const std::string& p : prompts) sizes.push_back(p.size());
+  const Fed run = feed_through_pipes(answers, sizes, {});
+  EXPECT_EQ(run.after, prompts) << "a prompt not written before its answer is sent";
+  EXPECT_EQ(run.rest, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+#endif
 
 const std::string oblique = "a = 5.1, b = 6.2, c = 7.3\nalpha = 1.39626, beta = 1.65806, gamma = 1.74533";
 

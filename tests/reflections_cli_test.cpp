@@ -5,10 +5,19 @@
 // 22.2056 degrees for (1 0 0) with Cu Kα1 (as mpmath gives it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "run_program.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -91,6 +100,38 @@ TEST(ReflectionList, Rows) {
        "2\t1\t1\t2.29047\t6\n2\t0\t-1\t2.05939\t6\n2\t-1\t0\t2.05939\t6\n", "", 0},
       {"the holohedry by name: the list without --laue", {"-c", "cubic 4", "--dmin", "2", "--laue", "m-3m", "--tsv"},
        "1\t0\t0\t4\t6\n1\t1\t0\t2.82843\t12\n1\t1\t1\t2.3094\t8\n2\t0\t0\t2\t6\n", "", 0},
+      // The boundary as written, exponents of either sign: d(1 1 0) = a/sqrt(2)
+      // is, by mpmath, 4.99999871882 (listed, written 5) or 4.99997326297
+      // (not, written 4.99997) times a power of ten, 2.6e-7 and 5.3e-6 below D;
+      // powers of ten out to 10^22 read back exactly, and beyond as D is read.
+      {"d(1 1 0) 2.6e-7 below D = 5e-6, written 5e-06: listed", {"-c", "cubic 7.071066e-6", "--dmin", "5e-6", "--tsv"},
+       "1\t0\t0\t7.07107e-06\t6\n1\t1\t0\t5e-06\t12\n", "", 0},
+      {"5.3e-6 below, written 4.99997e-06: not listed", {"-c", "cubic 7.07103e-6", "--dmin", "5e-6", "--tsv"},
+       "1\t0\t0\t7.07103e-06\t6\n", "", 0},
+      {"d(1 0 0) at D = 5e-6", {"-c", "cubic 5e-6", "--dmin", "5e-6", "--tsv"}, "1\t0\t0\t5e-06\t6\n", "", 0},
+      {"2.6e-7 below D = 5e+6, written 5e+06: listed", {"-c", "cubic 7.071066e6", "--dmin", "5e6", "--tsv"},
+       "1\t0\t0\t7.07107e+06\t6\n1\t1\t0\t5e+06\t12\n", "", 0},
+      {"5.3e-6 below, written 4.99997e+06: not listed", {"-c", "cubic 7.07103e6", "--dmin", "5e6", "--tsv"},
+       "1\t0\t0\t7.07103e+06\t6\n", "", 0},
+      {"d(1 0 0) at D = 5e+6", {"-c", "cubic 5e6", "--dmin", "5e6", "--tsv"}, "1\t0\t0\t5e+06\t6\n", "", 0},
+      {"written 5e-22: listed", {"-c", "cubic 7.071066e-22", "--dmin", "5e-22", "--tsv"},
+       "1\t0\t0\t7.07107e-22\t6\n1\t1\t0\t5e-22\t12\n", "", 0},
+      {"written 5e+22: listed", {"-c", "cubic 7.071066e22", "--dmin", "5e22", "--tsv"},
+       "1\t0\t0\t7.07107e+22\t6\n1\t1\t0\t5e+22\t12\n", "", 0},
+      {"written 5e-23: listed", {"-c", "cubic 7.071066e-23", "--dmin", "5e-23", "--tsv"},
+       "1\t0\t0\t7.07107e-23\t6\n1\t1\t0\t5e-23\t12\n", "", 0},
+      {"written 5e+23: listed", {"-c", "cubic 7.071066e23", "--dmin", "5e23", "--tsv"},
+       "1\t0\t0\t7.07107e+23\t6\n1\t1\t0\t5e+23\t12\n", "", 0},
+      {"written 5e+24, where 5 times 10^24 formed by products is an ulp below D: listed",
+       {"-c", "cubic 7.071066e24", "--dmin", "5e24", "--tsv"}, "1\t0\t0\t7.07107e+24\t6\n1\t1\t0\t5e+24\t12\n", "",
+       0},
+      {"written 5e-54, where 5 over 10^54 formed so is below D: listed",
+       {"-c", "cubic 7.071066e-54", "--dmin", "5e-54", "--tsv"}, "1\t0\t0\t7.07107e-54\t6\n1\t1\t0\t5e-54\t12\n", "",
+       0},
+      {"written 4.99997e-23: not listed", {"-c", "cubic 7.07103e-23", "--dmin", "5e-23", "--tsv"},
+       "1\t0\t0\t7.07103e-23\t6\n", "", 0},
+      {"written 4.99997e+23: not listed", {"-c", "cubic 7.07103e23", "--dmin", "5e23", "--tsv"},
+       "1\t0\t0\t7.07103e+23\t6\n", "", 0},
       {"2θ at 180 degrees of a d known to some ulps: nan, counted on standard error, status 1",
        {"-c", "cubic 4.1", "--dmin", "1", "--wavelength", "8.2"},
        header + two_theta + "\n      1      0      0          4.1             6          nan\n",
@@ -105,6 +146,76 @@ TEST(ReflectionList, Rows) {
        "xtalcalc: the cell is too thin for six digits of d\n", 1},
   };
   for (const Case& t : cases) check(t);
+}
+
+// The list of the cubic cell a = 1, P, in m-3m, to h² + k² + l² = n_most:
+// a row for each set h >= k >= l >= 0 with its d = 1/sqrt(h² + k² + l²) and
+// the number of its members (orders and signs), by d, largest first, then by
+// h, k, l. As mpmath shows, no such d for n up to 2600 lies within 1.6e-10 of
+// halfway between two six-digit numbers, so a d within some ulps is written
+// alike.
+std::string cubic_list(int n_most, bool tsv) {
+  struct Set {
+    int n, h, k, l, members;
+  };
+  std::vector<Set> sets;
+  for (int h = 0; h * h <= n_most; ++h)
+    for (int k = 0; k <= h; ++k)
+      for (int l = 0; l <= k; ++l) {
+        const int n = h * h + k * k + l * l;
+        if (n == 0 || n > n_most) continue;
+        std::set<std::array<int, 3>> members;
+        std::array<int, 3> order = {l, k, h};
+        do
+          for (int signs = 0; signs < 8; ++signs)
+            members.insert({signs & 1 ? -order[0] : order[0], signs & 2 ? -order[1] : order[1],
+                            signs & 4 ? -order[2] : order[2]});
+        while (std::next_permutation(order.begin(), order.end()));
+        sets.push_back({n, h, k, l, int(members.size())});
+      }
+  std::sort(sets.begin(), sets.end(), [](const Set& x, const Set& y) {
+    return std::make_tuple(x.n, -x.h, -x.k, -x.l) < std::make_tuple(y.n, -y.h, -y.k, -y.l);
+  });
+  std::string text = tsv ? "" : header + "\n";
+  char row[128];
+  for (const Set& s : sets) {
+    const double d = std::sqrt(1.0 / s.n);
+    std::snprintf(row, sizeof row, tsv ? "%d\t%d\t%d\t%.6g\t%d\n" : "%7d%7d%7d%13.6g%14d\n", s.h, s.k, s.l, d,
+                  s.members);
+    text += row;
+  }
+  return text;
+}
+
+// The list goes out through a buffer of 64 KiB, handed on before a row that
+// might not fit: lists that end within a row of its size on either side,
+// and one of several buffers, every byte of them. (The d between n_most and
+// the next sum of three squares, 988 being none, is far from D.)
+TEST(ReflectionList, OutputAtAndPastItsBuffer) {
+  const struct {
+    const char* why;
+    const char* dmin;
+    int n_most;
+    bool tsv;
+    std::size_t size;
+  } lists[] = {
+      {"tab-separated, 58 bytes short of 64 KiB", "0.03181", 987, true, 65478},
+      {"132 bytes past it", "0.03179", 989, true, 65668},
+      {"aligned, 71 bytes short", "0.04341", 530, false, 65465},
+      {"223 bytes past", "0.04338", 531, false, 65759},
+      {"tab-separated, four buffers", "0.020001", 2499, true, 254240},
+      {"aligned, ten buffers", "0.020001", 2499, false, 593881},
+  };
+  for (const auto& t : lists) {
+    std::vector<std::string> args = {"-c", "cubic 1", "--dmin", t.dmin};
+    if (t.tsv) args.push_back("--tsv");
+    const std::string expected = cubic_list(t.n_most, t.tsv);
+    EXPECT_EQ(expected.size(), t.size) << t.why;
+    const Outcome run = run_xtalcalc("", args);
+    EXPECT_EQ(run.status, 0) << t.why;
+    EXPECT_TRUE(same_bytes(run.err, "")) << t.why;
+    EXPECT_TRUE(same_bytes(run.out, expected)) << t.why;
+  }
 }
 
 // Each is one diagnostic, status 2, and nothing written.
@@ -166,12 +277,33 @@ TEST(ReflectionList, BadInput) {
 }
 
 #ifndef _WIN32
-// A list that cannot be written: status 2 with the system's reason, once.
+// A list that cannot be written: status 2 with the system's reason, once,
+// whether a write of the full buffer fails or only the flush at the end (a
+// list of four rows that the stream's own buffer takes whole).
 TEST(ReflectionList, LostOutput) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  const Outcome run = run_xtalcalc("", {"-c", "mono 60 70 80 100", "--dmin", "3", "--tsv"}, Output::device_full);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "xtalcalc: cannot write the output: " + std::generic_category().message(ENOSPC) + "\n");
+  const struct {
+    const char* why;
+    std::vector<std::string> args;
+  } lists[] = {
+      {"a list past the buffer", {"-c", "mono 60 70 80 100", "--dmin", "3", "--tsv"}},
+      {"four rows, tab-separated: only the flush fails", {"-c", "cubic 4", "--dmin", "2", "--tsv"}},
+      {"four rows under their header", {"-c", "cubic 4", "--dmin", "2"}},
+      {"with 2θ", {"-c", "cubic 4", "--wavelength", "CuKa1"}},
+  };
+  const struct {
+    Output output;
+    int error;
+  } lost[] = {{Output::closed, EBADF}, {Output::device_full, ENOSPC}};
+  for (const auto& t : lost) {
+    // /dev/full comes last: without it, the rest of the test is skipped.
+    if (t.output == Output::device_full && access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    for (const auto& l : lists) {
+      const Outcome run = run_xtalcalc("", l.args, t.output);
+      EXPECT_EQ(run.status, 2) << l.why << ", " << std::strerror(t.error);
+      EXPECT_EQ(run.err, "xtalcalc: cannot write the output: " + std::generic_category().message(t.error) + "\n")
+          << l.why << ", " << std::strerror(t.error);
+    }
+  }
 }
 #endif
 

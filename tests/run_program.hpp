@@ -334,6 +334,88 @@ inline Outcome run_typed_at_terminal(const std::string& typed, const std::vector
   return run;
 }
 
+// What came of feeding xtalcalc its input a piece at a time.
+struct Fed {
+  std::vector<std::string> after;  // the output that came after each piece, before the next was written
+  std::string rest;                // the output after the input was closed
+  std::string err;
+  int status;  // the exit status, or -1 where it had not ended `seconds` after its input was closed
+};
+
+// Runs the built xtalcalc with the given arguments, in the C locale, its
+// standard input and output pipes, as a script that talks to it does: each
+// of `pieces` is written in turn, and its output awaited before the next
+// (`awaited` bytes of it, or until `seconds` have passed), so that output
+// held back until more input comes is found missing. Then the input is
+// closed and the rest of the output read.
+inline Fed feed_through_pipes(const std::vector<std::string>& pieces, const std::vector<std::size_t>& awaited,
+                              const std::vector<std::string>& args, int seconds = 10) {
+  if (pieces.size() != awaited.size()) throw std::runtime_error("a size awaited for each piece");
+  int to_program[2], from_program[2];
+  if (pipe(to_program) != 0 || pipe(from_program) != 0) throw std::runtime_error("cannot make a pipe");
+  // Above the standard descriptors, which the test may run without: the
+  // program's are made of them.
+  for (int* fd : {&to_program[0], &to_program[1], &from_program[0], &from_program[1]})
+    if (*fd <= 2) {
+      const int moved = fcntl(*fd, F_DUPFD, 3);
+      close(*fd);
+      *fd = moved;
+    }
+  const std::string err = detail::temp_path("err");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, to_program[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, from_program[1], 1);
+  for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
+  std::vector<std::string> words = {XTALCALC_BINARY}, variables = detail::environment("C");
+  words.insert(words.end(), args.begin(), args.end());
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, XTALCALC_BINARY, &actions, nullptr, detail::pointers(words).data(),
+                                  detail::pointers(variables).data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(to_program[0]);
+  close(from_program[1]);
+  if (spawned != 0) throw std::runtime_error("cannot run " XTALCALC_BINARY);
+  // A program that has ended makes a write fail (EPIPE), not end the test.
+  void (*const kept)(int) = std::signal(SIGPIPE, SIG_IGN);
+  // Reads what comes, until `wanted` bytes have or the time is up; with
+  // `wanted` 0, until the end of the output.
+  const auto read_for = [&](std::size_t wanted, std::string& into) {
+    char chunk[4096];
+    for (int left = 1000 * seconds; left > 0 && (wanted == 0 || into.size() < wanted); left -= 10) {
+      pollfd ready = {from_program[0], POLLIN, 0};
+      if (poll(&ready, 1, 10) != 1) continue;
+      const ssize_t n = read(from_program[0], chunk, sizeof chunk);
+      if (n <= 0) return;
+      into.append(chunk, std::size_t(n));
+    }
+  };
+  Fed fed{{}, {}, {}, -1};
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].empty() && write(to_program[1], pieces[i].data(), pieces[i].size()) != ssize_t(pieces[i].size()))
+      break;
+    fed.after.emplace_back();
+    read_for(awaited[i], fed.after.back());
+  }
+  close(to_program[1]);
+  read_for(0, fed.rest);
+  close(from_program[0]);
+  int status = 0, waited = 0;
+  for (; waited < 100 * seconds && waitpid(pid, &status, WNOHANG) == 0; ++waited) usleep(10000);
+  if (waited == 100 * seconds) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  } else {
+    fed.status = detail::exit_status(status);
+  }
+  std::signal(SIGPIPE, kept);
+  fed.err = detail::slurp(err);
+  std::remove(err.c_str());
+  return fed;
+}
+
 // Runs the built xtalcalc with its standard output, its standard error or
 // both on terminals of their own (pseudo-terminals), the other in a file, and
 // returns what each of them showed, the terminal's "\r\n" for a line end

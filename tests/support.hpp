@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace test {
 
@@ -52,6 +53,16 @@ inline ::testing::AssertionResult close(double x, double exact) {
   if (std::isnan(exact) ? std::isnan(x) : std::fabs(x - exact) <= 1e-8 * std::fabs(exact))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << x << " (exact " << exact << ", off by " << (x - exact) / exact << ")";
+}
+
+// Whether a long text is the one expected, where it is not told by its size
+// and its first difference rather than whole.
+inline ::testing::AssertionResult same_bytes(const std::string& text, const std::string& expected) {
+  if (text == expected) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < text.size() && at < expected.size() && text[at] == expected[at]) ++at;
+  return ::testing::AssertionFailure() << text.size() << " bytes, not " << expected.size() << "; from byte " << at
+                                       << ": '" << text.substr(at, 80) << "', not '" << expected.substr(at, 80) << "'";
 }
 
 // A cell of one crystal system, with the system's menu character.

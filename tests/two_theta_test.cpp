@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "lattice.hpp"
 #include "reflections.hpp"
@@ -166,6 +167,30 @@ TEST(Lines, NamesCaseAside) {
       EXPECT_EQ(w, r.wavelength) << r.name;
   }
   EXPECT_EQ(reflections::lines().size(), 24u);
+}
+
+// The whole table, in its order, as pymatgen's WAVELENGTHS
+// (pymatgen.analysis.diffraction.xrd, Debian's python3-pymatgen 2022.11.7)
+// has it: each line found by its name, and no other.
+TEST(Lines, EveryLineAsPymatgenHasIt) {
+  const struct {
+    const char* name;
+    double wavelength;
+  } pymatgen[] = {
+      {"CuKa", 1.54184},   {"CuKa2", 1.54439},  {"CuKa1", 1.54056},   {"CuKb1", 1.39222},
+      {"MoKa", 0.71073},   {"MoKa2", 0.71359},  {"MoKa1", 0.7093},    {"MoKb1", 0.63229},
+      {"CrKa", 2.291},     {"CrKa2", 2.29361},  {"CrKa1", 2.2897},    {"CrKb1", 2.08487},
+      {"FeKa", 1.93735},   {"FeKa2", 1.93998},  {"FeKa1", 1.93604},   {"FeKb1", 1.75661},
+      {"CoKa", 1.79026},   {"CoKa2", 1.79285},  {"CoKa1", 1.78896},   {"CoKb1", 1.63079},
+      {"AgKa", 0.560885},  {"AgKa2", 0.563813}, {"AgKa1", 0.559421},  {"AgKb1", 0.497082},
+  };
+  const std::vector<reflections::Line>& table = reflections::lines();
+  ASSERT_EQ(table.size(), sizeof pymatgen / sizeof pymatgen[0]);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(std::string(table[i].name), pymatgen[i].name) << i;
+    EXPECT_EQ(table[i].wavelength, pymatgen[i].wavelength) << pymatgen[i].name;
+    EXPECT_EQ(reflections::line_wavelength(pymatgen[i].name), pymatgen[i].wavelength) << pymatgen[i].name;
+  }
 }
 
 }  // namespace

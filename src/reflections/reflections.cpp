@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -239,9 +240,9 @@ Range within(double p, double q, double r, int lo, int hi) {
   return {from > lo ? int(from) : lo, to < hi ? int(to) : hi};
 }
 
-// The decimal that write_number gives for d, read back as a double where a
-// single rounded operation reads it (a power of ten within 10^22); d itself
-// elsewhere.
+// The decimal that write_number gives for d, read back as a double: by a
+// single rounded operation where that reads it (a power of ten within 10^22),
+// and elsewhere by the C library, as D was read.
 double as_written(double d) {
   char text[xtalcalc::number_room];
   const char* const end = xtalcalc::write_number(text, d);
@@ -264,7 +265,7 @@ double as_written(double d) {
     for (++p; p != end; ++p) e = 10 * e + (*p - '0');
     exponent += sign * e;
   }
-  if (exponent < -22 || exponent > 22) return d;
+  if (exponent < -22 || exponent > 22) return std::strtod(std::string(text, std::size_t(end - text)).c_str(), nullptr);
   double power = 1;
   for (int i = 0; i < std::abs(exponent); ++i) power *= 10;
   return exponent < 0 ? double(digits) / power : double(digits) * power;
