@@ -122,10 +122,12 @@ TEST(CommandLine, Rows) {
       {"-- ends the options", {"-c", "cubic 4", "--tsv", "--", "d", "1", "0", "0"}, "", "d\t1\t0\t0\t4\n", "", 0},
       {"indices are decimal, with a sign if wished", {"-c", "cubic 4", "--tsv", "d", "010", "+0", "-0"}, "",
        "d\t10\t0\t0\t0.4\n", "", 0},
-      {"degrees converted as pi/180 times the angle, as gemmi and cctbx convert them: in a cell 5.74e-11 degrees "
-       "from flat, where an ulp of gamma is some 2e-4 of the volume, mpmath gives the volume of the angles so held "
-       "as 0.000234679971 (of those converted as the angle times pi over 180, 0.000234731989)",
-       {"-c", "tric 5 6 7 60 70 129.9999999999426", "--tsv", "volume"}, "", "volume\t0.00023468\n", "", 0},
+      {"a cell 5.74e-11 degrees from flat, where an ulp of gamma is some 2e-4 of the volume: mpmath gives "
+       "0.000234701 as typed, 0.000234679971 for the angles converted as pi/180 times the angle, 0.000234731989 as "
+       "the angle times pi over 180; no conversion holds six digits, and the volume is refused",
+       {"-c", "tric 5 6 7 60 70 129.9999999999426", "--tsv", "volume"}, "", "volume\tnan\n",
+       "xtalcalc: argument 4: the volume cannot be computed to six digits: the cell is too thin, or its volume lies "
+       "beyond the doubles\n", 1},
       {"operands given: standard input is not read", {"-c", "cubic 4", "--tsv", "volume"}, "d 1 0 0\n",
        "volume\t64\n", "", 0},
   };
@@ -533,10 +535,6 @@ TEST(CommandLine, CellsAtTheEdge) {
        "d\t1\t0\t1\t8.72665e-07\nvolume\t1.74533e-06\n", "", 0},
       {"a rhombohedral alpha 1e-11 short of 120: d(1 0 0) hangs on 1 + 2cos alpha",
        {"-c", "rhom 4 119.99999999999", "--tsv", "d", "1", "0", "0"}, "", "d\t1\t0\t0\tnan\n", thin_d, 1},
-      {"triclinic angles 5.7e-11 from flat: the volume is 0.000234701 as typed, 0.00023468 on the doubles",
-       {"-c", "tric 5 6 7 60 70 129.9999999999426", "--tsv", "volume"}, "", "volume\tnan\n",
-       "xtalcalc: argument 4: the volume cannot be computed to six digits: the cell is too thin, or its volume lies "
-       "beyond the doubles\n", 1},
       {"the list of such a cell: refused whole",
        {"-c", "mono 1 1 1 179.99999999999", "--dmin", "0.5"}, "", "",
        "xtalcalc: the cell is too thin for six digits of d\n", 1},
