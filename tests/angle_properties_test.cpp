@@ -53,15 +53,26 @@ TEST_P(AngleProperties, ParallelAndOppositePairs) {
     }
 }
 
+// Of the pairs of triples, those compared below: all but the ten of a triple
+// with itself, for no two distinct triples here are parallel, or within
+// 1e-6 of it. Every angle is a number, so that a system whose angles were
+// all NaN would not be compared with nothing.
+constexpr int distinct_pairs = 90;
+
 // The general formula describes each special system's geometry.
 TEST_P(AngleProperties, TriclinicAgreesWithEverySystem) {
-  for (const SystemCell& s : {cubic, cells[0], cells[1], cells[2], cells[3]})
+  for (const SystemCell& s : {cubic, cells[0], cells[1], cells[2], cells[3]}) {
+    int compared = 0;
     for (const Triple& p : triples)
       for (const Triple& q : triples) {
         const double expected = angle(s.system, s.cell, p, q);
+        EXPECT_FALSE(std::isnan(expected)) << s.system << ": " << p[0] << " " << p[1] << " " << p[2];
         if (!well_conditioned(expected)) continue;
+        ++compared;
         EXPECT_NEAR(angle('7', s.cell, p, q), expected, 1e-12) << s.system;
       }
+    EXPECT_EQ(compared, distinct_pairs) << s.system;
+  }
 }
 
 // The angle does not depend on which of the two comes first, nor on the size
@@ -70,13 +81,17 @@ TEST_P(AngleProperties, ExchangeAndScale) {
   for (const SystemCell& s : cells) {
     Cell big = s.cell;
     big.a *= 2.5, big.b *= 2.5, big.c *= 2.5;
+    int compared = 0;
     for (const Triple& p : triples)
       for (const Triple& q : triples) {
         const double expected = angle(s.system, s.cell, p, q);
+        EXPECT_FALSE(std::isnan(expected)) << s.system << ": " << p[0] << " " << p[1] << " " << p[2];
         if (!well_conditioned(expected)) continue;
+        ++compared;
         EXPECT_NEAR(angle(s.system, s.cell, q, p), expected, 1e-13) << s.system;
         EXPECT_NEAR(angle(s.system, big, p, q), expected, 1e-13) << s.system;
       }
+    EXPECT_EQ(compared, distinct_pairs) << s.system;
   }
 }
 

@@ -391,9 +391,21 @@ TEST(CommandLine, HelpListsTheQuestions) {
   const Outcome help = run_xtalcalc("", {"--help"});
   for (const char* told : {"\n  d h k l ", "\n  planes h1 k1 l1 h2 k2 l2 ", "\n  zones u1 v1 w1 u2 v2 w2 ",
                            "\n  volume ", "\n  reciprocal ", "\n  length u v w ", "\n  normal h k l u v w ",
-                           "\n  axis h1 k1 l1 h2 k2 l2 ", "\n  plane u1 v1 w1 u2 v2 w2 ", "--tsv", "--radians",
+                           "\n  axis h1 k1 l1 h2 k2 l2 ", "\n  plane u1 v1 w1 u2 v2 w2 ",
                            "xtalcalc --cell 'SYSTEM P1 P2 ...'"})
     EXPECT_NE(help.out.find(told), std::string::npos) << told;
+  // The options of the table, and its exit statuses, each in a paragraph of
+  // its own, not only named in the usage or the dialogue's statuses.
+  EXPECT_EQ(paragraph(help.out, "  --tsv "),
+            "  --tsv       the rows tab-separated, without headers\n"
+            "  --radians   angles in radians rather than degrees")
+      << help.out;
+  EXPECT_EQ(paragraph(help.out, "Exit status: 0 when every question"),
+            "Exit status: 0 when every question is answered; 1 when some have no answer\n"
+            "or the cell is impossible; 2 when some could not be read, the command line\n"
+            "is malformed, or the output could not be written. A row without an answer\n"
+            "shows nan, and one line on standard error says why.")
+      << help.out;
   const std::string example = "\n  xtalcalc -c 'cubic 4' d 1 1 0 planes 1 0 0 1 1 0\n";
   EXPECT_NE(help.out.find(example), std::string::npos);
   const Outcome run = run_xtalcalc("", {"-c", "cubic 4", "--tsv", "d", "1", "1", "0", "planes", "1", "0", "0", "1",

@@ -569,9 +569,18 @@ TEST(Options, HelpVersionAndOthers) {
     EXPECT_EQ(help.status, 0) << help_option;
     EXPECT_EQ(help.err, "") << help_option;
     EXPECT_EQ(help.out.rfind("Usage: xtalcalc [--help | -h | --version]\n", 0), 0u) << help.out;
-    for (const char* told : {"standard input", "Exit status: 0", "1 when", "2 when", "could not be written", "nan",
-                             "man xtalcalc"})
+    for (const char* told : {"standard input", "man xtalcalc"})
       EXPECT_NE(help.out.find(told), std::string::npos) << told;
+    // The dialogue's exit statuses in a paragraph of their own, apart from
+    // the command line's.
+    EXPECT_EQ(paragraph(help.out, "Exit status: 0 when a result"),
+              "Exit status: 0 when a result is printed; 1 when the answers give none (a\n"
+              "system or calculation not on the menu, an edge or angle that no cell has,\n"
+              "indices 0 0 0, angles for a rhombohedral cell); 2 when the input could not\n"
+              "be read (it ends, an answer is not a number or is out of range, answers are\n"
+              "left over on the last line) or the output could not be written. Then the\n"
+              "result shows nan, and one line on standard error tells the first mistake.")
+        << help.out;
     EXPECT_EQ(help.out.find(head), std::string::npos) << "--help runs no dialogue";
   }
 

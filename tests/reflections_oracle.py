@@ -4,7 +4,9 @@ and centering, the reflections and their multiplicities equal those of
 cctbx's miller.build_set for the space group of the Laue class with the
 centering (anomalous_flag=False, d_min=D), each of its indices mapped to the
 representative that xtalcalc lists (of the equivalents, the fewest negative
-indices, then the largest h, k, l), and every d within 1e-8 of cctbx's.
+indices, then the largest h, k, l), and every d printed as cctbx's d is to six
+significant digits (either way where cctbx's d lies within 1e-9 of halfway
+between two such numbers).
 
 Usage: reflections_oracle.py XTALCALC (the built program, run as
 xtalcalc -c CELL --centering X --dmin D --tsv, with --laue CLASS for a
@@ -50,6 +52,13 @@ crystals = [
 ]
 
 
+def six_digits(d):
+    """The texts of d to six significant digits, as %g writes it: two where d
+    lies within 1e-9 of halfway between them, where the digits of cctbx's own
+    arithmetic cannot decide."""
+    return {"%.6g" % d, "%.6g" % (d * (1 - 1e-9)), "%.6g" % (d * (1 + 1e-9))}
+
+
 def representative(group, h):
     """The equivalent of h, Friedel mates included, that xtalcalc lists."""
     members = set()
@@ -75,7 +84,7 @@ def main():
         ours = {}
         for line in out.splitlines():
             h, k, l, d, m = line.split("\t")
-            ours[(int(h), int(k), int(l))] = (float(d), int(m))
+            ours[(int(h), int(k), int(l))] = (d, int(m))
         symmetry = crystal.symmetry(unit_cell=cell, space_group_symbol=symbol)
         group = symmetry.space_group()
         built = miller.build_set(crystal_symmetry=symmetry, anomalous_flag=False, d_min=D)
@@ -90,9 +99,9 @@ def main():
             (d, m), (d_cctbx, m_cctbx) = ours[h], theirs[h]
             if m != m_cctbx:
                 problems.append(f"{h}: multiplicity {m}, cctbx {m_cctbx}")
-            # d as written, six digits, against cctbx's: within half a unit of the sixth digit and 1e-8.
-            if abs(d - d_cctbx) > (5e-6 + 1e-8) * d_cctbx:
-                problems.append(f"{h}: d {d}, cctbx {d_cctbx}")
+            # d as written, six digits, against cctbx's written so.
+            if d not in six_digits(d_cctbx):
+                problems.append(f"{h}: d {d}, cctbx {d_cctbx!r}")
         print(f"{why} ({symbol}, D = {D}): {len(ours)} rows, cctbx {len(theirs)}: "
               f"{'the same' if not problems else 'DIFFERENT'}")
         for p in problems[:10]:

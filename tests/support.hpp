@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -63,6 +64,17 @@ inline ::testing::AssertionResult same_bytes(const std::string& text, const std:
   while (at < text.size() && at < expected.size() && text[at] == expected[at]) ++at;
   return ::testing::AssertionFailure() << text.size() << " bytes, not " << expected.size() << "; from byte " << at
                                        << ": '" << text.substr(at, 80) << "', not '" << expected.substr(at, 80) << "'";
+}
+
+// The paragraph of `text` that begins with `start`, up to the blank line
+// after it; empty where no paragraph begins so.
+inline std::string paragraph(const std::string& text, const std::string& start) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find("\n\n", at), text.size());
+    if (text.compare(at, start.size(), start) == 0) return text.substr(at, end - at);
+    at = end + 2;
+  }
+  return "";
 }
 
 // A cell of one crystal system, with the system's menu character.
