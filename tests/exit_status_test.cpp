@@ -190,8 +190,11 @@ const Ending endings[] = {
      "for 0.989949)", "7 5 6 7 90 90 0.00001 1 5 6 1\n", 1,
      "the cell is too thin for the d spacing of these planes to be computed to six digits"},
     {"the first problem is the one told", "8 1 0 0 0\n", 1, "the crystal system '8' is not one of 1 to 7"},
-    {"the least subnormal edge: d of (2 0 0) rounds to 0", "1 4.9406564584124654e-324 1 2 0 0\n", 1,
-     "the d spacing of these planes, 0, lies below the normal doubles (2.22507e-308 and up), where digits are lost"},
+    // libc++ reads a subnormal as out of range.
+    {"the least subnormal edge: d of (2 0 0) rounds to 0", "1 4.9406564584124654e-324 1 2 0 0\n", libcxx ? 2 : 1,
+     libcxx ? "the answer to 'a', '4.9406564584124654e-324', is out of range"
+            : "the d spacing of these planes, 0, lies below the normal doubles (2.22507e-308 and up), where digits "
+              "are lost"},
     {"d of (2 0 0) exactly the least normal double, 2.2250738585072014e-308", "1 4.4501477170144028e-308 1 2 0 0\n", 0,
      ""},
     // Each of these was refused by a bound made tighter than it needs; the values
