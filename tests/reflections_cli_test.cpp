@@ -245,8 +245,16 @@ TEST(ReflectionList, BadInput) {
        "xtalcalc: the centering 'FF' does not fit an orthorhombic cell, which takes P, A, B, C, I, F\n", 2},
       {"indices beyond 16 bits", {"-c", "cubic 4", "--dmin", "0.0001"}, "",
        "xtalcalc: the least d needs indices beyond 32767: take it at least 0.000122076\n", 2},
+      // The estimates, their rows reserved (5% and 1000 more, 16 bytes each) and the least D whose estimate
+      // fits 2 GiB, over 1 - 1e-5 (D's reach) and times 1 + 1e-5 (its rounding), as mpmath computes them:
+      // 4 pi/3 V / (D (1 - 1e-5))^3 over 48 for cubic a = 3000, over 2 for the triclinic cell.
       {"too many reflections", {"-c", "cubic 3000", "--dmin", "0.1"}, "",
-       "xtalcalc: the list would hold some 2.35627e+12 reflections, more than 1e9\n", 2},
+       "xtalcalc: the list would hold some 2.35627e+12 reflections, 36866.6 GiB, more than the 2 GiB a list may "
+       "take: take the least d at least 2.64164\n", 2},
+      {"more memory than the list may take, though fewer rows than 1e9: refused at once",
+       {"-c", "tric 3 4 5 80 85 95", "--wavelength", ".01"}, "",
+       "xtalcalc: the list would hold some 9.80923e+08 reflections, 15.3478 GiB, more than the 2 GiB a list may "
+       "take: take the least d at least 0.00986235\n", 2},
       {"questions with a list", {"-c", "cubic 4", "--dmin", "2", "d", "1", "1", "1"}, "",
        "xtalcalc: argument 5, 'd': a list of reflections takes no questions\n", 2},
       {"a centering alone", {"-c", "cubic 4", "--centering", "F", "d", "1", "1", "1"}, "",

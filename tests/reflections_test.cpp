@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lattice.hpp"
+#include "number.hpp"
 #include "reflections.hpp"
 #include "support.hpp"
 
@@ -410,6 +411,45 @@ TEST(Refusals, WithTheirReasons) {
   EXPECT_EQ(listed(needle, 0, 0, 32766), 2);
   EXPECT_EQ(reflections::list(cell('3', 0.1, 0.1, 3276.7, 90, 90, 90), 'P', 0.1).problem,
             "the least d needs indices beyond 32767: take it at least 0.100002");
+}
+
+// The memory a list may take: its rows reserved before it is built, the
+// estimate and 5% and 1000 more, each of 16 bytes, against 2 GiB, here
+// against smaller budgets about a list of some 71,000 rows, so that no list
+// near 2 GiB is ever built. A list whose rows take the budget exactly is
+// built, one that takes a byte more refused, and the least d it names fits
+// each budget, though 1e-4 less does not.
+TEST(Refusals, MemoryOfTheList) {
+  EXPECT_EQ(reflections::list_memory, 2147483648.0) << "2 GiB";
+  EXPECT_EQ(sizeof(reflections::Reflection), 16u) << "as the documentation and the diagnostic count a row";
+  const Cell triclinic = cell('7', 3, 4, 5, 80, 85, 95);
+  const double D = 0.12;
+  const List whole = reflections::list(triclinic, 'P', D);
+  ASSERT_EQ(whole.problem, "");
+  const double bytes = whole.memory;
+  EXPECT_GT(bytes, 16 * (whole.rows.size() + 1000) * 1.0) << "the rows found, and the margin, within what was reserved";
+  EXPECT_LT(bytes, 16 * (whole.rows.size() * 1.1 + 1000)) << "and not much more";
+  EXPECT_EQ(whole.rows.capacity() * 16.0, bytes) << "what is told is what was reserved";
+  EXPECT_EQ(reflections::list(triclinic, 'P', D, nullptr, bytes).rows.size(), whole.rows.size()) << "at the budget";
+  EXPECT_EQ(reflections::list(triclinic, 'P', D, nullptr, bytes + 16).rows.size(), whole.rows.size()) << "below it";
+  const std::string refusal = "the list would hold some ", least = "take the least d at least ";
+  for (const double budget : {bytes - 1, bytes / 2, bytes / 3, bytes / 5, bytes / 7, bytes / 11, bytes / 13}) {
+    const List past = reflections::list(triclinic, 'P', D, nullptr, budget);
+    EXPECT_TRUE(past.rows.empty()) << budget;
+    EXPECT_EQ(past.memory, bytes) << budget;
+    ASSERT_EQ(past.problem.substr(0, refusal.size()), refusal) << budget;
+    EXPECT_NE(past.problem.find(", more than the " + xtalcalc::text(budget / 1073741824) + " GiB a list may take: "),
+              std::string::npos)
+        << past.problem;
+    const std::size_t at = past.problem.find(least);
+    ASSERT_NE(at, std::string::npos) << past.problem;
+    const double suggested = std::stod(past.problem.substr(at + least.size()));
+    const List fits = reflections::list(triclinic, 'P', suggested, nullptr, budget);
+    EXPECT_EQ(fits.problem, "") << budget << ": " << suggested;
+    EXPECT_LE(fits.memory, budget) << suggested;
+    EXPECT_NE(reflections::list(triclinic, 'P', suggested * (1 - 1e-4), nullptr, budget).problem, "")
+        << budget << ": " << suggested << " is the least that fits";
+  }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <limits>
-#include <new>
 
 #include "lattice.hpp"
 #include "number.hpp"
@@ -357,7 +357,7 @@ bool absent(char centering, int h, int k, int l) {
   return false;
 }
 
-List list(const Cell& given, char centering, double D, const char* laue_name) {
+List list(const Cell& given, char centering, double D, const char* laue_name, double memory) {
   List out;
   const Cell c = full(given);
   if (!centering_fits(c.system, centering)) {
@@ -395,15 +395,26 @@ List list(const Cell& given, char centering, double D, const char* laue_name) {
   // A copy: read through the table's reference, the loops held the flags in
   // no register, and bench/run's list took 0.7% more instructions (callgrind).
   const Laue laue = named->laue;
-  // The reciprocal lattice points in the sphere, over those of one set.
+  // The reciprocal lattice points in the sphere, over those of one set, and
+  // the rows reserved for them.
   const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / centering_points(centering);
-  if (!(estimate < 1e9)) {
-    out.problem = "the list would hold some " + xtalcalc::text(estimate) + " reflections, more than 1e9";
+  constexpr double margin = 1.05, spare = 1000, row = sizeof(Reflection);
+  const double reserved = std::floor(estimate * margin) + spare;
+  out.memory = reserved * row;
+  if (!(out.memory <= memory)) {
+    // The estimate goes as 1/D³: the least D whose estimate fits, and a D
+    // above it by more than its rounding to six digits.
+    const double fits = (memory / row - spare) / margin, least = reach * std::cbrt(estimate / fits);
+    constexpr double gib = 1024.0 * 1024 * 1024;
+    out.problem = "the list would hold some " + xtalcalc::text(estimate) + " reflections, " +
+                  xtalcalc::text(out.memory / gib) + " GiB, more than the " + xtalcalc::text(memory / gib) +
+                  " GiB a list may take: take the least d at least " +
+                  xtalcalc::text(least / (1 - written_reach) * (1 + written_reach));
     return out;
   }
   try {
-    out.rows.reserve(std::size_t(estimate * 1.05) + 1000);
-  } catch (const std::bad_alloc&) {
+    out.rows.reserve(std::size_t(reserved));
+  } catch (const std::exception&) {  // bad_alloc, or length_error beyond what a vector holds (32 bits, at the limit)
     out.problem = "there is not the memory for some " + xtalcalc::text(estimate) + " reflections";
     return out;
   }

@@ -53,11 +53,14 @@ inline double d_error(const Reflection& r) { return r.error >= exact_d ? 0 : 1.0
 
 // The rows, or an empty list and why there is none; `too_thin` where the
 // cell is too thin for six digits of some d within D, the problem then of the
-// cell rather than of what was asked.
+// cell rather than of what was asked. `memory` is what the rows were
+// reserved, or would have been, in bytes: 0 where the list was refused
+// before its estimate.
 struct List {
   std::vector<Reflection> rows;
   std::string problem;
   bool too_thin = false;
+  double memory = 0;
 };
 
 // Whether the centering ('P', 'A', 'B', 'C', 'I', 'F', 'R') fits the system:
@@ -81,14 +84,24 @@ bool absent(char centering, int h, int k, int l);
 // a D below max(a, b, c)/32767 is refused.
 constexpr int max_index = 32767;
 
+// The memory that the rows of a list may take, in bytes: 2 GiB, some 134
+// million rows of sizeof(Reflection), 16 bytes. The rows are reserved before
+// the list is built: the estimate, the reciprocal-lattice points in the
+// sphere of radius 1/D over the size of a set, and 5% and 1000 rows more.
+constexpr double list_memory = 2147483648.0;
+
 // The reflections of the cell with d >= D (Angstrom). No rows, and a problem
 // that says why, for a centering that does not fit the system, a D that is
 // not a positive number or would need indices beyond 16 bits, a cell that
-// does not exist, and a cell too thin for six digits of d within D.
+// does not exist, a list whose rows would take more than `memory` bytes (the
+// problem then names the least D whose list fits), memory that cannot be
+// had, and a cell too thin for six digits of d within D. `memory` is
+// list_memory but for tests, which take a smaller one; more than the 1000
+// rows of the margin.
 //
 // The Laue class is the holohedry where `laue` is null, else the class of
 // that name, which the lattice must take (see laue_classes).
-List list(const Cell& cell, char centering, double D, const char* laue = nullptr);
+List list(const Cell& cell, char centering, double D, const char* laue = nullptr, double memory = list_memory);
 
 }  // namespace reflections
 
