@@ -542,6 +542,12 @@ TEST(CommandLine, CellsAtTheEdge) {
       {"d(1 0 1) at beta 1e-11 from 180: 8.72665e-14 as typed, 8.73248e-14 on the double nearest it",
        {"-c", "mono 1 1 1 179.99999999999", "--tsv", "d", "1", "0", "1", "planes", "0", "1", "0", "0", "0", "1"}, "",
        "d\t1\t0\t1\tnan\nplanes\t0\t1\t0\t0\t0\t1\t90\n", thin_d, 1},
+      // d(1 0 1) = sin(margin/2) moves by 4 ulps of pi over the margin: 2.0e-8 here, past 1e-8, and 2.0e-9
+      // ten times further from flat, within it (mpmath: 4.36332e-7 as typed).
+      {"beta 5e-6 from 180: d(1 0 1) moves 2e-8 of itself with the conversion",
+       {"-c", "mono 1 1 1 179.999995", "--tsv", "d", "1", "0", "1"}, "", "d\t1\t0\t1\tnan\n", thin_d, 1},
+      {"beta 5e-5 from 180: it moves 2e-9",
+       {"-c", "mono 1 1 1 179.99995", "--tsv", "d", "1", "0", "1"}, "", "d\t1\t0\t1\t4.36332e-07\n", "", 0},
       {"the same a degree further: 8.72665e-7, which the conversion cannot move",
        {"-c", "mono 1 1 1 179.9999", "--tsv", "d", "1", "0", "1", "volume"}, "",
        "d\t1\t0\t1\t8.72665e-07\nvolume\t1.74533e-06\n", "", 0},
