@@ -205,9 +205,9 @@ TEST(CommandLine, LinesAcrossTheEndOfARead) {
   for (const auto& t : cases) {
     const Outcome run = run_xtalcalc(std::string(t.at, '\n') + t.line + "d 2 0 0\n", {"-c", "cubic 4", "--tsv"});
     EXPECT_EQ(run.out, t.too_long ? refused : answered) << t.why;
-    EXPECT_EQ(run.err, t.too_long ? "xtalcalc: line " + std::to_string(t.at + 1) + ": the line is longer than 4096 characters\n"
-                                  : "")
-        << t.why;
+    const std::string problem =
+        "xtalcalc: line " + std::to_string(t.at + 1) + ": the line is longer than 4096 characters\n";
+    EXPECT_EQ(run.err, t.too_long ? problem : "") << t.why;
     EXPECT_EQ(run.status, t.too_long ? 2 : 0) << t.why;
   }
 }
@@ -352,13 +352,15 @@ TEST(CommandLine, OutputAtAndPastItsBuffer) {
   const std::string reciprocal_header = "question         a*/" + A + "\xE2\x81\xBB\xC2\xB9       b*/" + A +
                                         "\xE2\x81\xBB\xC2\xB9       c*/" + A + "\xE2\x81\xBB\xC2\xB9     alpha*/" +
                                         deg + "      beta*/" + deg + "     gamma*/" + deg + "\n";
-  const std::string reciprocal_row = "reciprocal         0.25         0.25         0.25           90           90           90\n";
+  const std::string reciprocal_row =
+      "reciprocal         0.25         0.25         0.25           90           90           90\n";
   const std::string planes_header = "question       h1     k1     l1     h2     k2     l2      angle/" + deg + "\n";
   const std::string planes_row = "planes          1      0      0      1      1      0           45\n";
   const std::vector<std::string> cubic = {"-c", "cubic 4"}, tsv = {"-c", "cubic 4", "--tsv"};
   std::vector<std::string> operands = cubic;
   for (int i = 0; i < 3000; ++i) operands.push_back("reciprocal");
-  const std::string changing = times("\n" + reciprocal_header + reciprocal_row + "\n" + planes_header + planes_row, 1500);
+  const std::string changing =
+      times("\n" + reciprocal_header + reciprocal_row + "\n" + planes_header + planes_row, 1500);
   const Case cases[] = {
       {"4095 rows: 16 bytes short of the buffer", tsv, times("d 1 1 0\n", 4095), times(d_row, 4095), "", 0},
       {"4096 rows: the output 64 KiB exactly", tsv, times("d 1 1 0\n", 4096), times(d_row, 4096), "", 0},
