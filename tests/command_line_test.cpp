@@ -358,7 +358,8 @@ TEST(CommandLine, OutputAtAndPastItsBuffer) {
   const std::string planes_row = "planes          1      0      0      1      1      0           45\n";
   const std::vector<std::string> cubic = {"-c", "cubic 4"}, tsv = {"-c", "cubic 4", "--tsv"};
   std::vector<std::string> operands = cubic;
-  for (int i = 0; i < 3000; ++i) operands.push_back("reciprocal");
+  // 2000 operands, 22,000 characters: within the 32,767 of a Windows command line.
+  for (int i = 0; i < 2000; ++i) operands.push_back("reciprocal");
   const std::string changing =
       times("\n" + reciprocal_header + reciprocal_row + "\n" + planes_header + planes_row, 1500);
   const Case cases[] = {
@@ -376,7 +377,8 @@ TEST(CommandLine, OutputAtAndPastItsBuffer) {
        "", 0},
       {"3000 rows: four buffers", cubic, times("reciprocal\n", 3000),
        reciprocal_header + times(reciprocal_row, 3000), "", 0},
-      {"3000 rows from the operands", operands, "", reciprocal_header + times(reciprocal_row, 3000), "", 0},
+      {"2000 rows from the operands: three buffers", operands, "", reciprocal_header + times(reciprocal_row, 2000), "",
+       0},
       {"1500 changes of kind, each row under its header: headers past the buffer too", cubic,
        times("reciprocal\nplanes 1 0 0 1 1 0\n", 1500), changing.substr(1), "", 0},
   };
