@@ -11,10 +11,9 @@
 
 namespace xtalcalc::cli {
 
-// The double nearest pi, for degrees and radians as gemmi and cctbx take them.
-constexpr double pi = 3.141592653589793;
-inline double radians(double deg) { return pi / 180 * deg; }
-inline double degrees(double rad) { return 180 / pi * rad; }
+using lattice::degrees;
+using lattice::pi;
+using lattice::radians;
 
 // A crystal system: its name, its menu character and the parameters it
 // leaves free, in the dialogue's order.

@@ -18,6 +18,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include "units.hpp"
+
 namespace lattice {
 namespace detail {
 
@@ -27,7 +29,6 @@ using i64 = std::int64_t;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double eps = std::numeric_limits<double>::epsilon();
 
-constexpr double pi = 3.141592653589793;  // the double nearest pi
 // 2pi as the sum of two doubles, for the margin of the angles from 360 degrees.
 constexpr double two_pi_hi = 6.283185307179586, two_pi_lo = 2.4492935982947064e-16;
 

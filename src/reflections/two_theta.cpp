@@ -10,7 +10,6 @@ namespace reflections {
 
 namespace {
 constexpr double eps = std::numeric_limits<double>::epsilon();
-constexpr double degrees = 180 / 3.141592653589793;  // pi to double precision
 }  // namespace
 
 // As pymatgen's table of wavelengths has them (pymatgen.analysis.diffraction.xrd,
@@ -51,7 +50,7 @@ double two_theta(double lambda, double d, double d_error, bool in_radians) {
   const double condition = x == 0 ? 1 : x / (std::sqrt((1 - x) * (1 + x)) * theta);
   const double error = (x_error == 0 ? 0 : condition * x_error) + 4 * eps;
   if (!(error <= 1e-8)) return std::numeric_limits<double>::quiet_NaN();
-  return in_radians ? 2 * theta : 2 * theta * degrees;
+  return in_radians ? 2 * theta : lattice::degrees(2 * theta);
 }
 
 void drop_unreachable(List& list, double lambda) {

@@ -1,0 +1,15 @@
+// Angles: pi to double precision, and the one conversion between degrees and
+// radians for all but the dialogue, which keeps constants of its own. gemmi
+// and cctbx convert so.
+#ifndef XTALCALC_LATTICE_UNITS_HPP_
+#define XTALCALC_LATTICE_UNITS_HPP_
+
+namespace lattice {
+
+constexpr double pi = 3.141592653589793;  // the double nearest pi
+inline double radians(double deg) { return pi / 180 * deg; }
+inline double degrees(double rad) { return 180 / pi * rad; }
+
+}  // namespace lattice
+
+#endif
