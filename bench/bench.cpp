@@ -70,16 +70,17 @@ void cycle(benchmark::State& state, char system, Calculation calculation) {
   }
 }
 
+lattice::Cell cell(const Input& x, char system) {
+  return {x.a, x.b, x.c, x.alpha, x.beta, x.gamma, lattice::System(system)};
+}
 double spacing(const Input& x, char system) {
-  return lattice::spacing(x.a, x.b, x.c, x.alpha, x.beta, x.gamma, x.p[0], x.p[1], x.p[2], system);
+  return lattice::spacing(cell(x, system), x.p[0], x.p[1], x.p[2]);
 }
 double planar_angle(const Input& x, char system) {
-  return lattice::planar_angle(x.a, x.b, x.c, x.alpha, x.beta, x.gamma, x.p[0], x.p[1], x.p[2], x.q[0], x.q[1],
-                               x.q[2], system);
+  return lattice::planar_angle(cell(x, system), x.p[0], x.p[1], x.p[2], x.q[0], x.q[1], x.q[2]);
 }
 double zonal_angle(const Input& x, char system) {
-  return lattice::zonal_angle(x.a, x.b, x.c, x.alpha, x.beta, x.gamma, x.p[0], x.p[1], x.p[2], x.q[0], x.q[1],
-                              x.q[2], system);
+  return lattice::zonal_angle(cell(x, system), x.p[0], x.p[1], x.p[2], x.q[0], x.q[1], x.q[2]);
 }
 
 #ifdef XTALCALC_HAVE_GEMMI

@@ -127,8 +127,8 @@ TEST_P(AngleProperties, RhombohedralAndUnknownSystems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, AngleProperties,
-                         ::testing::Values(Calculation{"planar_angle", lattice::planar_angle},
-                                           Calculation{"zonal_angle", lattice::zonal_angle}),
+                         ::testing::Values(Calculation{"planar_angle", test::planar_angle},
+                                           Calculation{"zonal_angle", test::zonal_angle}),
                          [](const ::testing::TestParamInfo<Calculation>& info) { return info.param.name; });
 
 }  // namespace

@@ -133,7 +133,7 @@ const SpacingCase spacings[] = {
 TEST(EdgeOfDomain, Spacing) {
   for (const SpacingCase& t : spacings) {
     const Cell g = held(t.cell);
-    EXPECT_TRUE(close(lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.hkl[0], t.hkl[1], t.hkl[2],
+    EXPECT_TRUE(close(test::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.hkl[0], t.hkl[1], t.hkl[2],
                                        t.cell.system),
                       t.d))
         << t.why;
@@ -283,8 +283,8 @@ void expect_angles(const AngleCase (&cases)[n], AngleFn fn) {
   }
 }
 
-TEST(EdgeOfDomain, PlanarAngle) { expect_angles(planar, lattice::planar_angle); }
-TEST(EdgeOfDomain, ZonalAngle) { expect_angles(zonal, lattice::zonal_angle); }
+TEST(EdgeOfDomain, PlanarAngle) { expect_angles(planar, test::planar_angle); }
+TEST(EdgeOfDomain, ZonalAngle) { expect_angles(zonal, test::zonal_angle); }
 
 // Every formula is homogeneous in the edges: multiplied by 2^k, which is
 // exact, a cell has the spacing times 2^k and the same angles, to the bit,
@@ -294,7 +294,7 @@ TEST(EdgeOfDomain, EveryScaleAlike) {
   std::mt19937_64 random(18);
   const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
   const auto index = [&](int most) { return i16(std::uniform_int_distribution<int>(-most, most)(random)); };
-  const Calculation angles[] = {{"planar_angle", lattice::planar_angle}, {"zonal_angle", lattice::zonal_angle}};
+  const Calculation angles[] = {{"planar_angle", test::planar_angle}, {"zonal_angle", test::zonal_angle}};
   std::vector<std::string> wrong;
   for (int n = 0; n < 3000; ++n) {
     const char system = char('1' + n % 7);
@@ -303,13 +303,13 @@ TEST(EdgeOfDomain, EveryScaleAlike) {
     const Cell g = held(t);
     const int most = n % 2 ? 32767 : 9;
     const i16 p[3] = {index(most), index(most), index(most)}, q[3] = {index(most), index(most), index(most)};
-    const double d = lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], system);
+    const double d = test::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], system);
     for (int k : {-1000, -600, -300, 300, 600, 1000}) {
       const double a = std::ldexp(g.a, k), b = std::ldexp(g.b, k), c = std::ldexp(g.c, k);
       if (!std::isnormal(std::fmin(a, std::fmin(b, c))) || !std::isfinite(std::fmax(a, std::fmax(b, c)))) continue;
       const std::string where = std::string("system ") + system + " at 2^" + std::to_string(k) + " (" +
                                 std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + ")";
-      const double scaled = lattice::spacing(a, b, c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], system);
+      const double scaled = test::spacing(a, b, c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], system);
       if (!(std::isnan(d) ? std::isnan(scaled) : scaled == std::ldexp(d, k))) wrong.push_back("spacing, " + where);
       for (const Calculation& calc : angles) {
         const double x = calc.fn(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, p[0], p[1], p[2], q[0], q[1], q[2], system);
@@ -357,17 +357,17 @@ TEST(EdgeOfDomain, ThinCellsTwoWays) {
                   n % 4 == 0 ? 180 - near : near);
     const std::string why = typed + (" (" + std::to_string(p[0]) + " " +
                             std::to_string(p[1]) + " " + std::to_string(p[2]) + ")");
-    agree(lattice::spacing(a, b, c, right, angle, right, p[0], p[1], p[2], '7'),
-          lattice::spacing(a, b, c, right, angle, right, p[0], p[1], p[2], '6'), "monoclinic spacing, " + why);
-    agree(lattice::planar_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '7'),
-          lattice::planar_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '6'),
+    agree(test::spacing(a, b, c, right, angle, right, p[0], p[1], p[2], '7'),
+          test::spacing(a, b, c, right, angle, right, p[0], p[1], p[2], '6'), "monoclinic spacing, " + why);
+    agree(test::planar_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '7'),
+          test::planar_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '6'),
           "monoclinic planes, " + why);
-    agree(lattice::zonal_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '7'),
-          lattice::zonal_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '6'),
+    agree(test::zonal_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '7'),
+          test::zonal_angle(a, b, c, right, angle, right, p[0], p[1], p[2], q[0], q[1], q[2], '6'),
           "monoclinic zone axes, " + why);
     if (n % 4 != 0)
-      agree(lattice::spacing(a, a, a, angle, angle, angle, p[0], p[1], p[2], '7'),
-            lattice::spacing(a, a, a, angle, angle, angle, p[0], p[1], p[2], '5'), "rhombohedral spacing, " + why);
+      agree(test::spacing(a, a, a, angle, angle, angle, p[0], p[1], p[2], '7'),
+            test::spacing(a, a, a, angle, angle, angle, p[0], p[1], p[2], '5'), "rhombohedral spacing, " + why);
   }
   EXPECT_GT(both, cases / 2);
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << both << " disagree, the first: " << wrong.front();

@@ -14,7 +14,7 @@
 namespace {
 
 // Cubic a = 4 to 2: four rows, (2 0 0) at d = 2.
-reflections::List cubic() { return reflections::list({4, 0, 0, 0, 0, 0, '1'}, 'P', 2); }
+reflections::List cubic() { return reflections::list({4, 0, 0, 0, 0, 0, lattice::System::cubic}, 'P', 2); }
 
 TEST(Table, AlignedUnderItsHeader) {
   struct Row {
@@ -76,7 +76,7 @@ TEST(Table, AnOutputThatCannotBeWritten) {
   // A long list fills the buffer many times: the first failure stops it.
   Full part(100000);
   std::ostream out2(&part);
-  const reflections::List many = reflections::list({40, 0, 0, 0, 0, 0, '1'}, 'P', 0.3);
+  const reflections::List many = reflections::list({40, 0, 0, 0, 0, 0, lattice::System::cubic}, 'P', 0.3);
   ASSERT_GT(many.rows.size(), 10000u);
   EXPECT_EQ(reflections::write(out2, many, 1.54, true).problem, "cannot write the output: the stream failed");
   EXPECT_LT(part.taken.size(), 100001u);

@@ -161,7 +161,7 @@ TEST(Oracle, SpacingAgreesWithGemmi) {
       for (i16& i : t) i = big ? cells.any() : cells.small();
       if (t[0] == 0 && t[1] == 0 && t[2] == 0) t[0] = 1;
       const Cell& g = s.cell;
-      const double d = lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t[0], t[1], t[2], system);
+      const double d = test::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t[0], t[1], t[2], system);
       const double expected = s.unit.calculate_d({{t[0], t[1], t[2]}});
       // 1/d² is the form h·V²G*·h over V²; d = (1/d²)^-1/2 halves their relative error.
       const Metric m = plane_metric(s.unit);
@@ -235,11 +235,11 @@ void check_angles(AngleFn angle, VectorFn vector, MetricFn metric, const char* w
 }
 
 TEST(Oracle, PlanarAngleIsTheAngleOfTheReciprocalVectors) {
-  check_angles(lattice::planar_angle, reciprocal, plane_metric, "planar_");
+  check_angles(test::planar_angle, reciprocal, plane_metric, "planar_");
 }
 
 TEST(Oracle, ZonalAngleIsTheAngleOfTheDirectVectors) {
-  check_angles(lattice::zonal_angle, direct, zone_metric, "zonal_");
+  check_angles(test::zonal_angle, direct, zone_metric, "zonal_");
 }
 
 // The volume, the reciprocal cell, lengths of lattice vectors and angles
@@ -275,8 +275,8 @@ TEST(Oracle, QuantitiesOfRealCrystalsAgreeWithGemmi) {
     const auto near = [&](double value, double expected, const char* what, double least = 0) {
       EXPECT_NEAR(value, expected, crystal_tol * std::fmax(std::fabs(expected), least)) << x.name << ", " << what;
     };
-    near(lattice::volume(x.a, x.b, x.c, alpha, beta, gamma, x.system), u.volume, "volume");
-    const lattice::ReciprocalCell r = lattice::reciprocal_cell(x.a, x.b, x.c, alpha, beta, gamma, x.system);
+    near(test::volume(x.a, x.b, x.c, alpha, beta, gamma, x.system), u.volume, "volume");
+    const lattice::ReciprocalCell r = test::reciprocal_cell(x.a, x.b, x.c, alpha, beta, gamma, x.system);
     near(r.ar, u.ar, "a*");
     near(r.br, u.br, "b*");
     near(r.cr, u.cr, "c*");
@@ -284,10 +284,10 @@ TEST(Oracle, QuantitiesOfRealCrystalsAgreeWithGemmi) {
     near(r.betar, std::acos(u.cos_betar), "beta*", 1);
     near(r.gammar, std::acos(u.cos_gammar), "gamma*", 1);
     for (const auto& t : directions) {
-      near(lattice::length(x.a, x.b, x.c, alpha, beta, gamma, t[0], t[1], t[2], x.system),
+      near(test::length(x.a, x.b, x.c, alpha, beta, gamma, t[0], t[1], t[2], x.system),
            u.orthogonalize(gemmi::Fractional(gemmi::Vec3(t[0], t[1], t[2]))).length(), "length");
       for (const auto& h : planes)
-        near(lattice::normal_angle(x.a, x.b, x.c, alpha, beta, gamma, h[0], h[1], h[2], t[0], t[1], t[2], x.system),
+        near(test::normal_angle(x.a, x.b, x.c, alpha, beta, gamma, h[0], h[1], h[2], t[0], t[1], t[2], x.system),
              angle_between(reciprocal(u, h), direct(u, t)), "normal angle", 1);
     }
   }

@@ -20,7 +20,7 @@ namespace {
 
 using namespace test;
 
-const Calculation calculations[] = {{"planar_angle", lattice::planar_angle}, {"zonal_angle", lattice::zonal_angle}};
+const Calculation calculations[] = {{"planar_angle", test::planar_angle}, {"zonal_angle", test::zonal_angle}};
 
 constexpr double deg = pi / 180;
 
@@ -39,7 +39,7 @@ std::vector<SystemCell> sweep() {
   for (int alpha = 5; alpha <= 175; alpha += 10)
     for (int beta = 5; beta <= 175; beta += 10)
       for (int gamma = 5; gamma <= 175; gamma += 10)
-        if (lattice::cell_exists(alpha * deg, beta * deg, gamma * deg, '7'))
+        if (test::cell_exists(alpha * deg, beta * deg, gamma * deg, '7'))
           cells.push_back({'7', {3.7, 5.3, 6.1, alpha * deg, beta * deg, gamma * deg}});
   return cells;
 }
@@ -136,7 +136,7 @@ const struct {
 
 TEST(ImpossibleCells, WhichAnglesAdmitACell) {
   for (const auto& t : existence)
-    EXPECT_EQ(lattice::cell_exists(t.alpha * deg, t.beta * deg, t.gamma * deg, t.system), t.exists) << t.why;
+    EXPECT_EQ(test::cell_exists(t.alpha * deg, t.beta * deg, t.gamma * deg, t.system), t.exists) << t.why;
 }
 
 // Angles as the program reads and converts them from degrees.
@@ -168,7 +168,7 @@ TEST(ImpossibleCells, FlatAnglesAsTyped) {
     const std::size_t at = random() % 3;  // where z stands
     std::swap(angles[2], angles[at]);
     ++flat;
-    if (lattice::cell_exists(angles[0], angles[1], angles[2], '7'))
+    if (test::cell_exists(angles[0], angles[1], angles[2], '7'))
       wrong.push_back("flat " + std::to_string(angles[0]) + " " + std::to_string(angles[1]) + " " +
                       std::to_string(angles[2]));
     // z moved towards a cell, in millionths of a degree
@@ -176,7 +176,7 @@ TEST(ImpossibleCells, FlatAnglesAsTyped) {
     if (moved <= 0) continue;
     angles[at] = typed(moved, 6);
     ++near;
-    if (!lattice::cell_exists(angles[0], angles[1], angles[2], '7'))
+    if (!test::cell_exists(angles[0], angles[1], angles[2], '7'))
       wrong.push_back("nearly flat " + std::to_string(angles[0]) + " " + std::to_string(angles[1]) + " " +
                       std::to_string(angles[2]));
   }
@@ -193,7 +193,7 @@ TEST(ImpossibleCells, NaNInEveryCalculation) {
     // (1 -1 0), with h + k + l = 0, has a finite rhombohedral spacing beyond 120
     // degrees, where both parts of the formula change sign.
     for (const auto& hkl : {std::vector<i16>{1, 0, 0}, {1, 1, 1}, {1, 2, 3}, {1, -1, 0}})
-      EXPECT_TRUE(std::isnan(lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, hkl[0], hkl[1], hkl[2], t.system)))
+      EXPECT_TRUE(std::isnan(test::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, hkl[0], hkl[1], hkl[2], t.system)))
           << t.why;
     if (t.system == '5') continue;  // no angles: 999
     for (const auto& calc : calculations) {

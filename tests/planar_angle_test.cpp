@@ -10,7 +10,7 @@ namespace {
 using namespace test;
 
 double phi(char system, const Cell& g, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
-  return lattice::planar_angle(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, h1, k1, l1, h2, k2, l2, system);
+  return test::planar_angle(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, h1, k1, l1, h2, k2, l2, system);
 }
 
 struct Known {

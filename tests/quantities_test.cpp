@@ -25,19 +25,19 @@ Cell held(const Typed& t) { return test::held(t, 3.141592653589793); }
 
 double volume(const Typed& t) {
   const Cell g = held(t);
-  return lattice::volume(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.system);
+  return test::volume(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.system);
 }
 lattice::ReciprocalCell reciprocal(const Typed& t) {
   const Cell g = held(t);
-  return lattice::reciprocal_cell(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.system);
+  return test::reciprocal_cell(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, t.system);
 }
 double length(const Typed& t, const i16 (&uvw)[3]) {
   const Cell g = held(t);
-  return lattice::length(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, uvw[0], uvw[1], uvw[2], t.system);
+  return test::length(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, uvw[0], uvw[1], uvw[2], t.system);
 }
 double normal_angle(const Typed& t, const i16 (&hkl)[3], const i16 (&uvw)[3]) {
   const Cell g = held(t);
-  return lattice::normal_angle(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, hkl[0], hkl[1], hkl[2], uvw[0], uvw[1],
+  return test::normal_angle(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, hkl[0], hkl[1], hkl[2], uvw[0], uvw[1],
                                uvw[2], t.system);
 }
 
@@ -311,7 +311,7 @@ TEST(Quantities, NaNWhereNoDigits) {
        normal_angle({'5', 4, 0, 0, 120.0000000001, 0, 0}, {1, 0, 0}, {1, 1, 0})},
       {"normal angle, rhombohedral 1 - cos alpha below the normal doubles",
        normal_angle(tiny_alpha, {1, 0, 0}, {1, 0, 0})},
-      {"normal angle, no such system", lattice::normal_angle(4, 4, 4, 1, 1, 1, 1, 0, 0, 1, 0, 0, '8')},
+      {"normal angle, no such system", test::normal_angle(4, 4, 4, 1, 1, 1, 1, 0, 0, 1, 0, 0, '8')},
   };
   for (const auto& t : cases) EXPECT_TRUE(std::isnan(t.value)) << t.why << ": " << t.value;
 }

@@ -25,7 +25,7 @@ using test::i16;
 constexpr double deg = test::pi / 180;
 
 Cell cell(char system, double a, double b, double c, double alpha, double beta, double gamma) {
-  return {a, b, c, alpha * deg, beta * deg, gamma * deg, system};
+  return {a, b, c, alpha * deg, beta * deg, gamma * deg, lattice::System(system)};
 }
 
 struct Case {
@@ -92,16 +92,17 @@ class Counting : public testing::TestWithParam<Case> {};
 // from every d, so that the count does not hang on how a d at D is decided.
 long brute_force(const Case& t) {
   Cell c = t.cell;
-  if (c.system == '1' || c.system == '5') c.b = c.c = c.a;
-  if (c.system == '2' || c.system == '4') c.b = c.a;
+  const char system = char(c.system);
+  if (system == '1' || system == '5') c.b = c.c = c.a;
+  if (system == '2' || system == '4') c.b = c.a;
   const int hm = int(c.a / t.D) + 1, km = int(c.b / t.D) + 1, lm = int(c.c / t.D) + 1;
   long count = 0;
   for (int h = -hm; h <= hm; ++h)
     for (int k = -km; k <= km; ++k)
       for (int l = -lm; l <= lm; ++l) {
         if ((h == 0 && k == 0 && l == 0) || reflections::absent(t.centering, h, k, l)) continue;
-        const double d = lattice::spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta, t.cell.gamma,
-                                          i16(h), i16(k), i16(l), t.cell.system);
+        const double d = test::spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta, t.cell.gamma,
+                                          i16(h), i16(k), i16(l), char(t.cell.system));
         EXPECT_GT(std::fabs(d / t.D - 1), 1e-6) << "a d at D: " << h << ' ' << k << ' ' << l;
         if (d >= t.D) ++count;
       }
@@ -124,8 +125,8 @@ TEST_P(Counting, RowsSortedWithTheLatticesSpacing) {
   const List list = reflections::list(t.cell, t.centering, t.D, t.laue);
   for (std::size_t i = 0; i < list.rows.size(); ++i) {
     const auto& r = list.rows[i];
-    const lattice::Spacing s = lattice::bounded_spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta,
-                                                        t.cell.gamma, r.h, r.k, r.l, t.cell.system);
+    const lattice::Spacing s = test::bounded_spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta,
+                                                        t.cell.gamma, r.h, r.k, r.l, char(t.cell.system));
     EXPECT_EQ(r.d, s.d);
     // The row's bound is the spacing's, rounded up to a power of two.
     EXPECT_TRUE(reflections::d_error(r) >= s.error && reflections::d_error(r) <= 2 * s.error) << "row " << i;
@@ -265,7 +266,7 @@ TEST(LowerLaue, OnlyTheClassesOfTheLattice) {
   };
   const char* all[] = {"m-3m", "m-3", "4/mmm", "4/m", "mmm", "6/mmm", "6/m", "-3m1", "-31m", "-3m", "-3", "2/m", "-1", "", "m3"};
   for (const Row& row : rows) {
-    EXPECT_EQ(reflections::laue_classes(row.system, row.centering), row.classes) << row.system << row.centering;
+    EXPECT_EQ(reflections::laue_classes(lattice::System(row.system), row.centering), row.classes) << row.system << row.centering;
     if (row.classes.empty()) continue;
     const Cell c = cell(row.system, 5, 6, 7, 80, 100, 90);
     for (const char* name : all) {
@@ -315,15 +316,15 @@ TEST(Centering, OnlyWhatFitsTheSystem) {
   const char* fits[] = {"PIF", "PI", "PABCIF", "PR", "P", "PACI", "P"};
   for (int s = 0; s < 7; ++s)
     for (char x : std::string("PABCIFRSX")) {
-      EXPECT_EQ(reflections::centering_fits(char('1' + s), x), std::string(fits[s]).find(x) != std::string::npos)
+      EXPECT_EQ(reflections::centering_fits(lattice::System('1' + s), x), std::string(fits[s]).find(x) != std::string::npos)
           << "system " << s + 1 << " centering " << x;
-      if (!reflections::centering_fits(char('1' + s), x)) {
+      if (!reflections::centering_fits(lattice::System('1' + s), x)) {
         EXPECT_EQ(reflections::list(cell(char('1' + s), 5, 5, 5, 90, 90, 90), x, 1).problem,
                   "the centering does not fit the crystal system");
       }
     }
-  EXPECT_FALSE(reflections::centering_fits('8', 'P'));
-  EXPECT_FALSE(reflections::centering_fits('1', '\0')) << "no letter";
+  EXPECT_FALSE(reflections::centering_fits(lattice::System('8'), 'P'));
+  EXPECT_FALSE(reflections::centering_fits(lattice::System::cubic, '\0')) << "no letter";
 }
 
 // The absences of each centering at indices of every sign, odd residues of

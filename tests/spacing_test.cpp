@@ -11,7 +11,7 @@ namespace {
 using namespace test;
 
 double spacing(char system, const Cell& g, i16 h, i16 k, i16 l) {
-  return lattice::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, h, k, l, system);
+  return test::spacing(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, h, k, l, system);
 }
 
 struct Known {

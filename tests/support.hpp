@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 
+#include "lattice.hpp"
+
 namespace test {
 
 using i16 = std::int16_t;
@@ -75,6 +77,53 @@ inline std::string paragraph(const std::string& text, const std::string& start) 
     at = end + 2;
   }
   return "";
+}
+
+// The library's calculations with the cell spread out as the tables of the
+// tests hold it, the system by its menu character.
+inline lattice::Cell cell_of(double a, double b, double c, double alpha, double beta, double gamma, char system) {
+  return {a, b, c, alpha, beta, gamma, lattice::System(system)};
+}
+inline double spacing(double a, double b, double c, double alpha, double beta, double gamma, i16 h, i16 k, i16 l,
+                      char system) {
+  return lattice::spacing(cell_of(a, b, c, alpha, beta, gamma, system), h, k, l);
+}
+inline lattice::Spacing bounded_spacing(double a, double b, double c, double alpha, double beta, double gamma, i16 h,
+                                        i16 k, i16 l, char system) {
+  return lattice::bounded_spacing(cell_of(a, b, c, alpha, beta, gamma, system), h, k, l);
+}
+inline lattice::SpacingCell spacing_cell(double a, double b, double c, double alpha, double beta, double gamma,
+                                         char system) {
+  return lattice::spacing_cell(cell_of(a, b, c, alpha, beta, gamma, system));
+}
+inline double planar_angle(double a, double b, double c, double alpha, double beta, double gamma, i16 h1, i16 k1,
+                           i16 l1, i16 h2, i16 k2, i16 l2, char system) {
+  return lattice::planar_angle(cell_of(a, b, c, alpha, beta, gamma, system), h1, k1, l1, h2, k2, l2);
+}
+inline double zonal_angle(double a, double b, double c, double alpha, double beta, double gamma, i16 u1, i16 v1,
+                          i16 w1, i16 u2, i16 v2, i16 w2, char system) {
+  return lattice::zonal_angle(cell_of(a, b, c, alpha, beta, gamma, system), u1, v1, w1, u2, v2, w2);
+}
+inline double normal_angle(double a, double b, double c, double alpha, double beta, double gamma, i16 h, i16 k, i16 l,
+                           i16 u, i16 v, i16 w, char system) {
+  return lattice::normal_angle(cell_of(a, b, c, alpha, beta, gamma, system), h, k, l, u, v, w);
+}
+inline double volume(double a, double b, double c, double alpha, double beta, double gamma, char system) {
+  return lattice::volume(cell_of(a, b, c, alpha, beta, gamma, system));
+}
+inline lattice::ReciprocalCell reciprocal_cell(double a, double b, double c, double alpha, double beta, double gamma,
+                                               char system) {
+  return lattice::reciprocal_cell(cell_of(a, b, c, alpha, beta, gamma, system));
+}
+inline double length(double a, double b, double c, double alpha, double beta, double gamma, i16 u, i16 v, i16 w,
+                     char system) {
+  return lattice::length(cell_of(a, b, c, alpha, beta, gamma, system), u, v, w);
+}
+inline bool cell_exists(double alpha, double beta, double gamma, char system) {
+  return lattice::cell_exists(cell_of(1, 1, 1, alpha, beta, gamma, system));
+}
+inline bool edges_comparable(double a, double b, double c, char system) {
+  return lattice::edges_comparable(cell_of(a, b, c, 0, 0, 0, system));
 }
 
 // A cell of one crystal system, with the system's menu character.

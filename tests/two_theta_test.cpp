@@ -20,7 +20,7 @@ constexpr double deg = test::pi / 180, right = test::pi / 2;
 
 double two_theta(const Cell& c, int h, int k, int l, double lambda) {
   const lattice::Spacing s =
-      lattice::bounded_spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, i16(h), i16(k), i16(l), c.system);
+      test::bounded_spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, i16(h), i16(k), i16(l), char(c.system));
   return reflections::two_theta(lambda, s.d, s.error);
 }
 
@@ -34,14 +34,14 @@ TEST(TwoTheta, WithinOneHundredMillionthOfTheExactValue) {
     double lambda, exact;
   };
   const Row rows[] = {
-      {"silicon 111, CuKa1", {5.43088, 0, 0, 0, 0, 0, '1'}, 1, 1, 1, 1.54056, 28.441989289836071678},
-      {"silicon 422, CuKa1, near 90", {5.43088, 0, 0, 0, 0, 0, '1'}, 4, 2, 2, 1.54056, 88.028739518742525834},
-      {"quartz 1 0 1, MoKa1", {4.913, 0, 5.405, 0, 0, 0, '4'}, 1, 0, 1, 0.70930, 12.178868307063981807},
-      {"monoclinic 60 70 80 100, (7 -3 25)", {60, 70, 80, right, 100 * deg, right, '6'}, 7, -3, 25, 1.54056,
+      {"silicon 111, CuKa1", {5.43088, 0, 0, 0, 0, 0, lattice::System::cubic}, 1, 1, 1, 1.54056, 28.441989289836071678},
+      {"silicon 422, CuKa1, near 90", {5.43088, 0, 0, 0, 0, 0, lattice::System::cubic}, 4, 2, 2, 1.54056, 88.028739518742525834},
+      {"quartz 1 0 1, MoKa1", {4.913, 0, 5.405, 0, 0, 0, lattice::System::hexagonal}, 1, 0, 1, 0.70930, 12.178868307063981807},
+      {"monoclinic 60 70 80 100, (7 -3 25)", {60, 70, 80, right, 100 * deg, right, lattice::System::monoclinic}, 7, -3, 25, 1.54056,
        32.200778433733952721},
-      {"cubic 4 (2 0 0), a hundredth of a second of arc from 180", {4, 0, 0, 0, 0, 0, '1'}, 2, 0, 0,
+      {"cubic 4 (2 0 0), a hundredth of a second of arc from 180", {4, 0, 0, 0, 0, 0, lattice::System::cubic}, 2, 0, 0,
        4 * (1 - 1e-14), 179.99998380078402971},
-      {"triclinic (3 -2 5), AgKa1", {5.1, 6.2, 7.3, 80 * deg, 95 * deg, 100 * deg, '7'}, 3, -2, 5, 0.559421,
+      {"triclinic (3 -2 5), AgKa1", {5.1, 6.2, 7.3, 80 * deg, 95 * deg, 100 * deg, lattice::System::triclinic}, 3, -2, 5, 0.559421,
        32.704391632798294266},
   };
   for (const Row& r : rows) EXPECT_NEAR(two_theta(r.cell, r.h, r.k, r.l, r.lambda), r.exact, 1e-8 * r.exact) << r.why;
@@ -58,22 +58,22 @@ TEST(TwoTheta, SpacingWithinItsBound) {
     double exact;
   };
   const Row rows[] = {
-      {"monoclinic beta 1e-4 degrees (1 0 0)", {5.1, 6.2, 7.3, right, 1e-4 * deg, right, '6'}, 1, 0, 0,
+      {"monoclinic beta 1e-4 degrees (1 0 0)", {5.1, 6.2, 7.3, right, 1e-4 * deg, right, lattice::System::monoclinic}, 1, 0, 0,
        8.9011791851665612631e-6},
-      {"monoclinic beta 1e-4 degrees (3 1 -2)", {5.1, 6.2, 7.3, right, 1e-4 * deg, right, '6'}, 3, 1, -2,
+      {"monoclinic beta 1e-4 degrees (3 1 -2)", {5.1, 6.2, 7.3, right, 1e-4 * deg, right, lattice::System::monoclinic}, 3, 1, -2,
        2.0242557025462271002e-6},
-      {"monoclinic beta 100 (7 -3 25)", {60, 70, 80, right, 100 * deg, right, '6'}, 7, -3, 25, 2.777573642429242028},
-      {"triclinic a tenth of a degree from flat", {5.1, 6.2, 7.3, 60 * deg, 70 * deg, 129.9 * deg, '7'}, 1, 2, 3,
+      {"monoclinic beta 100 (7 -3 25)", {60, 70, 80, right, 100 * deg, right, lattice::System::monoclinic}, 7, -3, 25, 2.777573642429242028},
+      {"triclinic a tenth of a degree from flat", {5.1, 6.2, 7.3, 60 * deg, 70 * deg, 129.9 * deg, lattice::System::triclinic}, 1, 2, 3,
        0.2929580141178969848},
-      {"triclinic a thousandth of a degree from flat", {5.1, 6.2, 7.3, 60 * deg, 70 * deg, 129.999 * deg, '7'}, 2, -1,
+      {"triclinic a thousandth of a degree from flat", {5.1, 6.2, 7.3, 60 * deg, 70 * deg, 129.999 * deg, lattice::System::triclinic}, 2, -1,
        1, 0.056113832070635035404},
-      {"rhombohedral alpha 3.1", {10.3, 0, 0, 3.1 * deg, 0, 0, '5'}, 1, 0, 0, 0.48250402333045593572},
-      {"rhombohedral alpha 104.3", {5.2, 0, 0, 104.3 * deg, 0, 0, '5'}, 3, -2, 1, 1.453855655533520783},
+      {"rhombohedral alpha 3.1", {10.3, 0, 0, 3.1 * deg, 0, 0, lattice::System::rhombohedral}, 1, 0, 0, 0.48250402333045593572},
+      {"rhombohedral alpha 104.3", {5.2, 0, 0, 104.3 * deg, 0, 0, lattice::System::rhombohedral}, 3, -2, 1, 1.453855655533520783},
   };
   for (const Row& r : rows) {
     const Cell& c = r.cell;
     const lattice::Spacing s =
-        lattice::bounded_spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, i16(r.h), i16(r.k), i16(r.l), c.system);
+        test::bounded_spacing(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, i16(r.h), i16(r.k), i16(r.l), char(c.system));
     EXPECT_LE(std::fabs(s.d - r.exact), s.error * r.exact) << r.why;
     EXPECT_LE(s.error, 1e-8) << r.why;
     EXPECT_GT(s.error, 0) << r.why;
@@ -90,11 +90,11 @@ TEST(TwoTheta, NanWhereTheBoundDoesNotHold) {
     double lambda;
     bool holds;
   };
-  const Cell cubic{4.1, 0, 0, 0, 0, 0, '1'};  // d of (2 0 0) 2.05, its bound 4 ulps (a² is rounded)
-  const Cell exact{4, 0, 0, 0, 0, 0, '1'};    // d of (2 0 0) exactly 2, and known to be
-  const double d = lattice::spacing(4.1, 0, 0, 0, 0, 0, 2, 0, 0, '1');
-  const Cell thin{5.1, 6.2, 7.3, right, 1e-4 * deg, right, '6'};  // d of (1 0 0) 8.9e-6, its bound some 1e-9
-  const double d_thin = lattice::spacing(thin.a, thin.b, thin.c, thin.alpha, thin.beta, thin.gamma, 1, 0, 0, '6');
+  const Cell cubic{4.1, 0, 0, 0, 0, 0, lattice::System::cubic};  // d of (2 0 0) 2.05, its bound 4 ulps (a² is rounded)
+  const Cell exact{4, 0, 0, 0, 0, 0, lattice::System::cubic};    // d of (2 0 0) exactly 2, and known to be
+  const double d = test::spacing(4.1, 0, 0, 0, 0, 0, 2, 0, 0, '1');
+  const Cell thin{5.1, 6.2, 7.3, right, 1e-4 * deg, right, lattice::System::monoclinic};  // d of (1 0 0) 8.9e-6, its bound some 1e-9
+  const double d_thin = test::spacing(thin.a, thin.b, thin.c, thin.alpha, thin.beta, thin.gamma, 1, 0, 0, '6');
   const Row rows[] = {
       {"x = 1 - 1e-14: the condition 3e6", cubic, 2, 0, 0, 2 * d * (1 - 1e-14), true},
       {"x = 1 - 1e-15: the condition 9e6, past 1e-8", cubic, 2, 0, 0, 2 * d * (1 - 1e-15), false},
@@ -114,7 +114,7 @@ TEST(TwoTheta, NanWhereTheBoundDoesNotHold) {
 // lattice's 200 and 222, which silicon's diamond glide makes absent.
 TEST(TwoTheta, SiliconWithCuKa1) {
   const double lambda = reflections::line_wavelength("CuKa1");
-  reflections::List list = reflections::list({5.43088, 0, 0, 0, 0, 0, '1'}, 'F', lambda / 2);
+  reflections::List list = reflections::list({5.43088, 0, 0, 0, 0, 0, lattice::System::cubic}, 'F', lambda / 2);
   reflections::drop_unreachable(list, lambda);
   struct Peak {
     int h, k, l;
@@ -140,7 +140,7 @@ TEST(TwoTheta, SiliconWithCuKa1) {
 
 TEST(TwoTheta, UnreachableRowsDropped) {
   // Cubic a = 4 to 0.5: (4 0 0) has d = 1; lambda 2 reaches it and nothing past it.
-  reflections::List list = reflections::list({4, 0, 0, 0, 0, 0, '1'}, 'P', 0.5);
+  reflections::List list = reflections::list({4, 0, 0, 0, 0, 0, lattice::System::cubic}, 'P', 0.5);
   reflections::drop_unreachable(list, 2);
   ASSERT_FALSE(list.rows.empty());
   EXPECT_EQ(list.rows.back().d, 1);

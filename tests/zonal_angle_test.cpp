@@ -10,7 +10,7 @@ namespace {
 using namespace test;
 
 double rho(char system, const Cell& g, i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2) {
-  return lattice::zonal_angle(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, u1, v1, w1, u2, v2, w2, system);
+  return test::zonal_angle(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, u1, v1, w1, u2, v2, w2, system);
 }
 
 struct Known {

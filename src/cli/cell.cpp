@@ -15,9 +15,8 @@ namespace xtalcalc::cli {
 
 namespace {
 
-// The double nearest pi/2 and 2pi/3: the angles a system implies.
-constexpr double right_angle = pi / 2;
-constexpr double hexagonal_gamma = 2 * pi / 3;
+using lattice::hexagonal_gamma;
+using lattice::right_angle;
 
 std::vector<std::string> words(std::string_view typed) {
   std::vector<std::string> found;
@@ -27,12 +26,12 @@ std::vector<std::string> words(std::string_view typed) {
 
 // The system named by its menu number, or by its name or a prefix of it
 // shared with no other, in any case; the problem otherwise.
-const System* find_system(const std::string& word, std::string& problem) {
-  const System* found = nullptr;
+const SystemName* find_system(const std::string& word, std::string& problem) {
+  const SystemName* found = nullptr;
   std::string lower;
   for (char c : word) lower += char(std::tolower(static_cast<unsigned char>(c)));
-  for (const System& s : systems) {
-    if (word.size() == 1 && word[0] == s.code) return &s;
+  for (const SystemName& s : lattice::system_names) {
+    if (word.size() == 1 && word[0] == char(s.system)) return &s;
     if (std::string_view(s.name).substr(0, lower.size()) != lower) continue;
     if (found) {
       problem = "the crystal system " + quoted(word) + " may be " + found->name + " or " + s.name;
@@ -50,15 +49,15 @@ const System* find_system(const std::string& word, std::string& problem) {
 // half-margins of the triclinic angles, the distance of a rhombohedral alpha
 // from 120 degrees and of a monoclinic beta from 180.
 double flat_margin(const Cell& c) {
-  switch (c.system->code) {
-    case '5': return hexagonal_gamma - c.alpha;
-    case '6': return pi - c.beta;
-    case '7': {
+  switch (c.system) {
+    case System::rhombohedral: return hexagonal_gamma - c.alpha;
+    case System::monoclinic: return pi - c.beta;
+    case System::triclinic: {
       const double s = 0.5 * (c.alpha + c.beta + c.gamma);
       return std::fmin(std::fmin(s - c.alpha, s - c.beta), std::fmin(s - c.gamma, pi - s));
     }
+    default: return pi;
   }
-  return pi;
 }
 
 // The cells with each free angle moved 4 ulps down and up, prepared as the cell is.
@@ -68,15 +67,15 @@ std::vector<Cell> near_cells(const Cell& c) {
     for (int i = 0; i < 4; ++i) x = std::nextafter(x, towards);
     return x;
   };
-  const int angles = c.system->code == '7' ? 3 : 1;
+  const int angles = c.system == System::triclinic ? 3 : 1;
   for (int i = 0; i < angles; ++i) {
     for (double towards : {0.0, 4.0}) {
       Cell n = c;
       n.near.clear();
-      double* angle = c.system->code == '6' || i == 1 ? &n.beta : i == 2 ? &n.gamma : &n.alpha;
+      double* angle = c.system == System::monoclinic || i == 1 ? &n.beta : i == 2 ? &n.gamma : &n.alpha;
       *angle = move(*angle, towards);
-      if (c.system->code == '5') n.beta = n.gamma = n.alpha;
-      n.prepared = lattice::spacing_cell(n.a, n.b, n.c, n.alpha, n.beta, n.gamma, c.system->code);
+      if (c.system == System::rhombohedral) n.beta = n.gamma = n.alpha;
+      n.prepared = lattice::spacing_cell(n);
       near.push_back(n);
     }
   }
@@ -96,7 +95,7 @@ CellReading read_cell(std::string_view typed) {
     return r;
   }
   std::string problem;
-  const System* s = find_system(w[0], problem);
+  const SystemName* s = find_system(w[0], problem);
   if (!s) {
     fail(2, problem);
     return r;
@@ -123,7 +122,7 @@ CellReading read_cell(std::string_view typed) {
   }
   if (r.grave) return r;
 
-  const bool rhombohedral = s->code == '5';
+  const bool rhombohedral = s->system == System::rhombohedral;
   const double widest = rhombohedral ? 120 : 180;
   for (int i = 0; i < s->count; ++i) {
     const std::string name = s->parameters[i];
@@ -135,26 +134,17 @@ CellReading read_cell(std::string_view typed) {
   }
 
   Cell& c = r.cell;
-  c.system = s;
-  c.alpha = c.beta = c.gamma = right_angle;
-  switch (s->code) {
-    case '1': c.a = c.b = c.c = p[0]; break;
-    case '2': c.a = c.b = p[0], c.c = p[1]; break;
-    case '3': c.a = p[0], c.b = p[1], c.c = p[2]; break;
-    case '4': c.a = c.b = p[0], c.c = p[1], c.gamma = hexagonal_gamma; break;
-    case '5': c.a = c.b = c.c = p[0], c.alpha = c.beta = c.gamma = radians(p[1]); break;
-    case '6': c.a = p[0], c.b = p[1], c.c = p[2], c.beta = radians(p[3]); break;
-    default: c.a = p[0], c.b = p[1], c.c = p[2], c.alpha = radians(p[3]), c.beta = radians(p[4]),
-             c.gamma = radians(p[5]);
-  }
+  for (int i = 0; i < s->count; ++i)
+    if (s->parameters[i][1] != '\0') p[i] = radians(p[i]);
+  static_cast<lattice::Cell&>(c) = lattice::implied_cell(s->system, p, right_angle, hexagonal_gamma);
   if (r.grave) return r;
-  if (!lattice::edges_comparable(c.a, c.b, c.c, s->code))
+  if (!lattice::edges_comparable(c))
     fail(1, "the edges " + text(c.a) + ", " + text(c.b) + " and " + text(c.c) +
                 " lie more than a factor of 1e50 apart, too far for the formulas");
-  else if (!lattice::cell_exists(c.alpha, c.beta, c.gamma, s->code))
+  else if (!lattice::cell_exists(c))
     fail(1, rhombohedral ? "the angle 'alpha' admits no rhombohedral cell"
                          : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
-  c.prepared = lattice::spacing_cell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, s->code);
+  c.prepared = lattice::spacing_cell(c);
   if (r.grave == 0 && flat_margin(c) < 1e-3) c.near = near_cells(c);
   return r;
 }

@@ -15,34 +15,16 @@ using lattice::degrees;
 using lattice::pi;
 using lattice::radians;
 
-// A crystal system: its name, its menu character and the parameters it
-// leaves free, in the dialogue's order.
-struct System {
-  const char* name;
-  char code;
-  const char* parameters[6];
-  int count;
-};
-
-constexpr System systems[] = {
-    {"cubic", '1', {"a"}, 1},
-    {"tetragonal", '2', {"a", "c"}, 2},
-    {"orthorhombic", '3', {"a", "b", "c"}, 3},
-    {"hexagonal", '4', {"a", "c"}, 2},
-    {"rhombohedral", '5', {"a", "alpha"}, 2},
-    {"monoclinic", '6', {"a", "b", "c", "beta"}, 4},
-    {"triclinic", '7', {"a", "b", "c", "alpha", "beta", "gamma"}, 6},
-};
+using lattice::System;
+using lattice::SystemName;
 
 // "a cubic cell", "an orthorhombic cell": the system's cell in a diagnostic.
-inline std::string a_cell(const System& s) {
+inline std::string a_cell(const SystemName& s) {
   return (s.name[0] == 'o' ? "an " : "a ") + std::string(s.name) + " cell";
 }
 
 // Edges in Angstrom, angles in radians; the implied ones set.
-struct Cell {
-  double a = 0, b = 0, c = 0, alpha = 0, beta = 0, gamma = 0;
-  const System* system = nullptr;
+struct Cell : lattice::Cell {
   lattice::SpacingCell prepared{};  // for the d of many planes: the cell's sines and cosines taken once
   // A cell within 1e-3 radians of flat (a monoclinic beta near 180 degrees, a
   // rhombohedral alpha near 120, triclinic angles one the sum of the others or

@@ -33,7 +33,7 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 // The centerings that each system takes, for the diagnostic.
-std::string fitting(char system) {
+std::string fitting(System system) {
   std::vector<std::string> letters;
   for (char x : std::string("PABCIFR"))
     if (reflections::centering_fits(system, x)) letters.emplace_back(1, x);
@@ -75,26 +75,24 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, 
     // What lies below λ/2 is out of reach.
     if (!std::isnan(lambda)) D = std::max(D, lambda / 2);
   }
-  const std::string this_cell = a_cell(*cell.system);
+  const std::string this_cell = a_cell(lattice::name_of(cell.system));
   char centering = 'P';
   if (o.centering) {
     const std::string typed = o.centering;
     centering = typed.size() == 1 ? char(std::toupper(static_cast<unsigned char>(typed[0]))) : '?';
-    if (!reflections::centering_fits(cell.system->code, centering))
+    if (!reflections::centering_fits(cell.system, centering))
       return usage("the centering " + quoted(typed) + " does not fit " + this_cell + ", which takes " +
-                   fitting(cell.system->code));
+                   fitting(cell.system));
   }
   if (o.laue) {
-    const std::vector<std::string> fits = reflections::laue_classes(cell.system->code, centering);
+    const std::vector<std::string> fits = reflections::laue_classes(cell.system, centering);
     if (std::find(fits.begin(), fits.end(), std::string(o.laue)) == fits.end())
       return usage("the Laue class " + quoted(o.laue) + " does not fit " + this_cell +
                    (centering == 'P' ? "" : std::string(" with ") + centering + " centering") + ", which takes " +
                    joined(fits));
   }
 
-  reflections::List list = reflections::list({cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
-                                              cell.system->code},
-                                             centering, D, o.laue);
+  reflections::List list = reflections::list(cell, centering, D, o.laue);
   if (!list.problem.empty()) {
     err << "xtalcalc: " << list.problem << '\n';
     return list.too_thin ? 1 : 2;

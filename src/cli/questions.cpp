@@ -13,7 +13,11 @@ namespace {
 
 // The rhombohedral cell's angles are the triclinic ones with a = b = c and
 // alpha = beta = gamma.
-char angle_system(const Cell& c) { return c.system->code == '5' ? '7' : c.system->code; }
+lattice::Cell angle_cell(const Cell& c) {
+  lattice::Cell g = c;
+  if (g.system == System::rhombohedral) g.system = System::triclinic;
+  return g;
+}
 
 void d(const Cell& c, const i16 (&t)[2][3], Answer& r) {
   r.values[0] = lattice::bounded_spacing(c.prepared, t[0][0], t[0][1], t[0][2]).d;
@@ -28,33 +32,33 @@ bool parallel(const i16 (&t)[2][3], Answer& r) {
 
 void planes(const Cell& c, const i16 (&t)[2][3], Answer& r) {
   if (parallel(t, r)) return;
-  r.values[0] = lattice::planar_angle(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2],
-                                      t[1][0], t[1][1], t[1][2], angle_system(c));
+  r.values[0] = lattice::planar_angle(angle_cell(c), t[0][0], t[0][1], t[0][2],
+                                      t[1][0], t[1][1], t[1][2]);
 }
 
 void zones(const Cell& c, const i16 (&t)[2][3], Answer& r) {
   if (parallel(t, r)) return;
-  r.values[0] = lattice::zonal_angle(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2],
-                                     t[1][0], t[1][1], t[1][2], angle_system(c));
+  r.values[0] = lattice::zonal_angle(angle_cell(c), t[0][0], t[0][1], t[0][2],
+                                     t[1][0], t[1][1], t[1][2]);
 }
 
 void volume(const Cell& c, const i16 (&)[2][3], Answer& r) {
-  r.values[0] = lattice::volume(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.system->code);
+  r.values[0] = lattice::volume(c);
 }
 
 void reciprocal(const Cell& c, const i16 (&)[2][3], Answer& r) {
-  const lattice::ReciprocalCell x = lattice::reciprocal_cell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.system->code);
+  const lattice::ReciprocalCell x = lattice::reciprocal_cell(c);
   const double values[6] = {x.ar, x.br, x.cr, x.alphar, x.betar, x.gammar};
   std::copy(values, values + 6, r.values);
 }
 
 void length(const Cell& c, const i16 (&t)[2][3], Answer& r) {
-  r.values[0] = lattice::length(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2], c.system->code);
+  r.values[0] = lattice::length(c, t[0][0], t[0][1], t[0][2]);
 }
 
 void normal(const Cell& c, const i16 (&t)[2][3], Answer& r) {
-  r.values[0] = lattice::normal_angle(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, t[0][0], t[0][1], t[0][2],
-                                      t[1][0], t[1][1], t[1][2], c.system->code);
+  r.values[0] = lattice::normal_angle(c, t[0][0], t[0][1], t[0][2],
+                                      t[1][0], t[1][1], t[1][2]);
 }
 
 // The zone axis of two planes and the plane of two zone axes alike.

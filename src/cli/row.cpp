@@ -127,8 +127,9 @@ void answer_row(Row& row, const Cell& cell, std::string_view word, const std::st
     }
   }
   if (row.grave) return;
-  if (row.four && cell.system->code != '4')
-    return fail(row, 1, std::string("four indices are for a hexagonal cell, and the cell is ") + cell.system->name);
+  if (row.four && cell.system != System::hexagonal)
+    return fail(row, 1, std::string("four indices are for a hexagonal cell, and the cell is ") +
+                            lattice::name_of(cell.system).name);
   for (int t = 0; t < q->triples; ++t) {
     const i16(&x)[3] = row.triples[t];
     if (x[0] == 0 && x[1] == 0 && x[2] == 0)

@@ -84,9 +84,8 @@ double shown(Run& run, double x, const char* what) {
   return run.outcome.status == 0 ? x : nan;
 }
 
-struct Cell {
-  double a = 0, b = 0, c = 0, alpha = 0, beta = 0, gamma = 0;  // edges in Angstrom, angles in radians
-};
+using lattice::Cell;
+using lattice::System;
 
 constexpr Question ask_a = {"\nInput value for 'a' cell parameter:", "'a'"};
 constexpr Question ask_b = {"\nInput value for 'b' cell parameter:", "'b'"};
@@ -106,75 +105,39 @@ struct Asked {
 // nothing and leaves the cell at zero. Edges must be positive, angles between
 // 0 and 180 degrees (a rhombohedral one below 120), and the angles must admit
 // a cell.
-Cell enter_cell(Run& run, char system, Asked& asked) {
+Cell enter_cell(Run& run, System system, Asked& asked) {
   auto length = [&](const Question& q) {
     const double x = ask<double>(run, q);
     asked.names[asked.count++] = q.name;
     if (!(x > 0)) mistake(run, std::string("the edge ") + q.name + " = " + text(x) + " is not positive");
     return x;
   };
-  const double widest = system == '5' ? 120 : 180;
+  const bool rhombohedral = system == System::rhombohedral;
+  const double widest = rhombohedral ? 120 : 180;
   auto angle = [&](const Question& q) {
     const double x = ask<double>(run, q);
     asked.names[asked.count++] = q.name;
     if (!(x > 0 && x < widest))
       mistake(run, std::string("the angle ") + q.name + " = " + text(x) + " degrees is not between 0 and " +
-                       text(widest) + (system == '5' ? ", as a rhombohedral cell needs" : ""));
+                       text(widest) + (rhombohedral ? ", as a rhombohedral cell needs" : ""));
     return radians(x);
   };
 
-  Cell cell;
-  switch (system) {
-    case '1':  // cubic
-      cell.a = length(ask_a);
-      cell.b = cell.a, cell.c = cell.a;
-      cell.alpha = right_angle, cell.beta = right_angle, cell.gamma = right_angle;
-      break;
-    case '2':  // tetragonal
-      cell.a = length(ask_a);
-      cell.c = length(ask_c);
-      cell.b = cell.a;
-      cell.alpha = right_angle, cell.beta = right_angle, cell.gamma = right_angle;
-      break;
-    case '3':  // orthorhombic
-      cell.a = length(ask_a);
-      cell.b = length(ask_b);
-      cell.c = length(ask_c);
-      cell.alpha = right_angle, cell.beta = right_angle, cell.gamma = right_angle;
-      break;
-    case '4':  // hexagonal
-      cell.a = length(ask_a);
-      cell.c = length(ask_c);
-      cell.b = cell.a;
-      cell.alpha = right_angle, cell.beta = right_angle, cell.gamma = hexagonal_gamma;
-      break;
-    case '5':  // rhombohedral
-      cell.a = length(ask_a);
-      cell.alpha = angle(ask_alpha);
-      cell.b = cell.a, cell.c = cell.a;
-      cell.beta = cell.alpha, cell.gamma = cell.alpha;
-      break;
-    case '6':  // monoclinic
-      cell.a = length(ask_a);
-      cell.b = length(ask_b);
-      cell.c = length(ask_c);
-      cell.beta = angle(ask_beta);
-      cell.alpha = right_angle, cell.gamma = right_angle;
-      break;
-    case '7':  // triclinic
-      cell.a = length(ask_a);
-      cell.b = length(ask_b);
-      cell.c = length(ask_c);
-      cell.alpha = angle(ask_alpha);
-      cell.beta = angle(ask_beta);
-      cell.gamma = angle(ask_gamma);
-      break;
+  if (!lattice::known(system)) return Cell{0, 0, 0, 0, 0, 0, system};
+  // The free parameters in the table's order, an edge's name one letter.
+  const lattice::SystemName& free = lattice::name_of(system);
+  double p[6];
+  for (int i = 0; i < free.count; ++i) {
+    const char* name = free.parameters[i];
+    for (const Question* q : {&ask_a, &ask_b, &ask_c, &ask_alpha, &ask_beta, &ask_gamma})
+      if (std::string(q->name) == "'" + std::string(name) + "'") p[i] = name[1] == '\0' ? length(*q) : angle(*q);
   }
-  if (!lattice::edges_comparable(cell.a, cell.b, cell.c, system))
+  const Cell cell = lattice::implied_cell(system, p, right_angle, hexagonal_gamma);
+  if (!lattice::edges_comparable(cell))
     mistake(run, "the edges " + text(cell.a) + ", " + text(cell.b) + " and " + text(cell.c) +
                      " lie more than a factor of 1e50 apart, too far for the formulas");
-  if (!lattice::cell_exists(cell.alpha, cell.beta, cell.gamma, system))
-    mistake(run, system == '5' ? "the angle 'alpha' admits no rhombohedral cell"
+  if (!lattice::cell_exists(cell))
+    mistake(run, rhombohedral ? "the angle 'alpha' admits no rhombohedral cell"
                                : "the angles 'alpha', 'beta' and 'gamma' admit no cell, or one too close to flat "
                                  "(within 1e-12 radians) to be told apart from a flat one");
   return cell;
@@ -183,10 +146,9 @@ Cell enter_cell(Run& run, char system, Asked& asked) {
 // The note for an answer at the calculation menu that may be one more cell
 // parameter: a real, or a number beyond the menu. It names the parameters
 // `asked` of the system.
-std::string one_too_many(char system, const Asked& asked) {
-  const char* const names[] = {"cubic", "tetragonal", "orthorhombic", "hexagonal", "rhombohedral", "monoclinic",
-                               "triclinic"};
-  std::string note = std::string(" (one cell parameter too many? a ") + names[system - '1'] + " cell asks for ";
+std::string one_too_many(System system, const Asked& asked) {
+  std::string note = std::string(" (one cell parameter too many? a ") + lattice::name_of(system).name +
+                     " cell asks for ";
   for (std::size_t i = 0; i < asked.count; ++i)
     note += (i == 0 ? "" : i + 1 < asked.count ? ", " : " and ") + std::string(asked.names[i]);
   return note + " only)";
@@ -231,11 +193,11 @@ std::string four_indices(std::vector<long> typed, const std::string& left, bool 
 // The indices are the last answers: nothing may be left on their line, or
 // the answers go on past them. Typed with four indices for three, each an
 // item of its own, they went wrong at the third, which took i or T.
-void check_line_end(Run& run, char system, std::initializer_list<long> indices, bool directions) {
+void check_line_end(Run& run, System system, std::initializer_list<long> indices, bool directions) {
   const bool whole = !run.reader.inside_item();
   const std::string left = run.reader.rest_of_line();
   if (left.empty()) return;
-  const std::string note = system == '4' && whole ? four_indices(indices, left, directions) : "";
+  const std::string note = system == System::hexagonal && whole ? four_indices(indices, left, directions) : "";
   const int last = run.reader.asked();
   run.reader.left_over(left, note, note.empty() ? last + 1 : last - int(indices.size()) + 3);
 }
@@ -259,13 +221,12 @@ constexpr PairTexts zone_pair = {
     "\nInput u, v, w of zone 1.", {{"\nu1:", "'u1'"}, {"\nv1:", "'v1'"}, {"\nw1:", "'w1'"}},
     "\nInput u, v, w of plane 2.", {{"\nu2:", "'u2'"}, {"\nv2:", "'v2'"}, {"\nw2:", "'w2'"}}};
 
-using AngleFn = double (*)(double, double, double, double, double, double,
-                           i16, i16, i16, i16, i16, i16, char);
+using AngleFn = double (*)(const Cell&, i16, i16, i16, i16, i16, i16);
 
 // Choices 2 and 3: the rhombohedral cell is refused; otherwise two index
 // triples are read and the angle between them reported in radians and degrees.
-void angle_pair(Run& run, const Cell& cell, char system, const PairTexts& texts, AngleFn angle_between) {
-  if (system == '5') {
+void angle_pair(Run& run, const Cell& cell, const PairTexts& texts, AngleFn angle_between) {
+  if (cell.system == System::rhombohedral) {
     run.out << " Please convert to hexagonal indices and use "
             << "the hexagonal system\n for this calculation.\n";
     mistake(run, "the rhombohedral system has no angle formulas: enter the crystal on hexagonal axes "
@@ -277,11 +238,10 @@ void angle_pair(Run& run, const Cell& cell, char system, const PairTexts& texts,
   ask_triple(run, texts.first, first);
   run.out << texts.heading2;
   ask_triple(run, texts.second, second);
-  check_line_end(run, system, {first[0], first[1], first[2], second[0], second[1], second[2]}, texts.directions);
+  check_line_end(run, cell.system, {first[0], first[1], first[2], second[0], second[1], second[2]},
+                 texts.directions);
 
-  const double angle = shown(run, angle_between(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
-                                                first[0], first[1], first[2],
-                                                second[0], second[1], second[2], system),
+  const double angle = shown(run, angle_between(cell, first[0], first[1], first[2], second[0], second[1], second[2]),
                              texts.result);
   run.out << "\nThe angle between " << first[0] << first[1] << first[2]
           << " and " << second[0] << second[1] << second[2]
@@ -310,9 +270,9 @@ Outcome run_dialogue(std::istream& in, std::ostream& out, ReadFailure failed) {
       << "\t(5) Rhombohedral\n"
       << "\t(6) Monoclinic\n"
       << "\t(7) Triclinic";
-  const char system = ask<char>(run, system_menu);
-  const bool known = system >= '1' && system <= '7';
-  if (!known) mistake(run, "the crystal system " + quoted(std::string(1, system)) + " is not one of 1 to 7");
+  const System system = System(ask<char>(run, system_menu));
+  const bool known = lattice::known(system);
+  if (!known) mistake(run, "the crystal system " + quoted(std::string(1, char(system))) + " is not one of 1 to 7");
 
   Asked asked;
   const Cell cell = enter_cell(run, system, asked);
@@ -330,14 +290,12 @@ Outcome run_dialogue(std::istream& in, std::ostream& out, ReadFailure failed) {
     i16 hkl[3];
     ask_triple(run, plane, hkl);
     check_line_end(run, system, {hkl[0], hkl[1], hkl[2]}, false);
-    const double d = shown(run, lattice::spacing(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma,
-                                                 hkl[0], hkl[1], hkl[2], system),
-                           spacing_result);
+    const double d = shown(run, lattice::spacing(cell, hkl[0], hkl[1], hkl[2]), spacing_result);
     out << "\nthe d spacing is: " << Value{d} << " Angstroms\n";
   } else if (choice == 2) {
-    angle_pair(run, cell, system, plane_pair, lattice::planar_angle);
+    angle_pair(run, cell, plane_pair, lattice::planar_angle);
   } else if (choice == 3) {
-    angle_pair(run, cell, system, zone_pair, lattice::zonal_angle);
+    angle_pair(run, cell, zone_pair, lattice::zonal_angle);
   } else {
     mistake(run, "the calculation " + std::to_string(choice) + " is not one of 1, 2 or 3" +
                      (choice > 3 ? too_many() : ""));

@@ -119,7 +119,9 @@ double triclinic_planar(const AngleTerms& t, double a, double b, double c, doubl
 
 }  // namespace
 
-bool edges_comparable(double a, double b, double c, char system) {
+namespace detail {
+
+bool edges_comparable(double a, double b, double c, System system) {
   const EdgeRange r = edge_range(a, b, c, system);
   return r.most <= 1e50 * r.least;
 }
@@ -130,16 +132,21 @@ bool edges_comparable(double a, double b, double c, char system) {
 // millionth of a degree from flat has margins of 1.7e-8 or more (the test
 // FlatAnglesAsTyped holds 200,000 of each to the cut): a cell needs margins
 // above 1e-12.
-bool cell_exists(double alpha, double beta, double gamma, char system) {
+bool cell_exists(double alpha, double beta, double gamma, System system) {
   switch (system) {
-    case '5': return std::cos(alpha) > -0.5;
-    case '7': {
+    case System::rhombohedral: return std::cos(alpha) > -0.5;
+    case System::triclinic: {
       const Margins m = margins(alpha, beta, gamma);
       return 2 * std::fmin(std::fmin(m.alpha, m.beta), std::fmin(m.gamma, m.sum)) > 1e-12;
     }
+    default: return true;
   }
-  return true;
 }
+
+}  // namespace detail
+
+bool edges_comparable(const Cell& g) { return edges_comparable(g.a, g.b, g.c, g.system); }
+bool cell_exists(const Cell& g) { return cell_exists(g.alpha, g.beta, g.gamma, g.system); }
 
 namespace {
 
@@ -153,7 +160,7 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
   const double a = p.a, b = p.b, c = p.c;
   Bounded q{nan, nan};  // 1/d², in 1/Angstrom² of the scaled edges
   switch (p.system) {
-    case '1': {  // cubic
+    case System::cubic: {  // cubic
       const double a2 = square(a), S = double(i64{h} * h + i64{k} * k + i64{l} * l), x = a2 / S;
       d.d = std::sqrt(x);
       // Exact where a², the quotient and the root are, as a = 4 and (2 0 0) give
@@ -167,16 +174,16 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
       q.error = 4 * eps;  // of a²/(h² + k² + l²), as 1/d² would carry it
       break;
     }
-    case '2':  // tetragonal
+    case System::tetragonal:  // tetragonal
       q = {double(i64{h} * h + i64{k} * k) / (a * a) + double(i64{l} * l) / (c * c), 8 * eps};
       break;
-    case '3':  // orthorhombic
+    case System::orthorhombic:  // orthorhombic
       q = {double(i64{h} * h) / (a * a) + double(i64{k} * k) / (b * b) + double(i64{l} * l) / (c * c), 8 * eps};
       break;
-    case '4':  // hexagonal, 120 degrees between a and b built in
+    case System::hexagonal:  // hexagonal, 120 degrees between a and b built in
       q = {double(4 * (i64{h} * h + i64{h} * k + i64{k} * k)) / (3 * a * a) + double(i64{l} * l) / (c * c), 8 * eps};
       break;
-    case '5': {  // rhombohedral, in the half-angle form
+    case System::rhombohedral: {  // rhombohedral, in the half-angle form
       const double S = double(i64{h} * h + i64{k} * k + i64{l} * l);
       const double P = double(i64{h} * k + i64{k} * l + i64{l} * h);
       const double ca = p.ca, t2 = p.t2;
@@ -186,7 +193,7 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
       q = holds(error) ? Bounded{num / den * (1 / (a * a)), error + 4 * eps} : rhombohedral_q(a, ca, t2, S, P);
       break;
     }
-    case '6': {  // monoclinic, b unique
+    case System::monoclinic: {  // monoclinic, b unique
       const double s = p.s;
       if (s < monoclinic_oblique && p.f.holds()) {
         const Vector g = reciprocal(p.f, a, b, c, h, k, l);
@@ -200,7 +207,7 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
       }
       break;
     }
-    case '7': {  // triclinic: 1/d² = T / V²
+    case System::triclinic: {  // triclinic: 1/d² = T / V²
       const Sum T = triclinic_T(p.t, a, b, c, p.alpha, p.beta, p.gamma, h, k, l);
       const double error = rounding(T.value, T.size);
       q = holds(error) ? Bounded{(1 / (p.V2.value * (a * a * b * b * c * c))) * T.value, error + p.V2.error + 8 * eps}
@@ -208,7 +215,7 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
       break;
     }
   }
-  if (p.system != '1') d.d = std::sqrt(1 / q.value);
+  if (p.system != System::cubic) d.d = std::sqrt(1 / q.value);
   d.error = std::isnan(d.d) ? nan : 0.5 * q.error + 2 * eps;
   if (p.e != 0) d.d = std::ldexp(d.d, p.e);
   return d;
@@ -219,15 +226,15 @@ Spacing system_spacing(const SpacingCell& p, i16 h, i16 k, i16 l) {
 // cell. The sine is f|g1 × g2| / sqrt(Q1·Q2), and |g1 × g2| = |n1 a + n2 b + n3 c| / V,
 // n the integer cross product and V the volume of the cell.
 double system_planar_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                           i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, char system) {
+                           i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, System system) {
   double phi = nan;
-  if (system != '1' && !edges_comparable(a, b, c, system)) return phi;
+  if (system != System::cubic && !edges_comparable(a, b, c, system)) return phi;
   scale_edges(a, b, c, system);
   switch (system) {
-    case '1':  // cubic
+    case System::cubic:  // cubic
       phi = cubic_angle(h1, k1, l1, h2, k2, l2);
       break;
-    case '2': {  // tetragonal
+    case System::tetragonal: {  // tetragonal
       const double Q1 = double(i64{h1} * h1 + i64{k1} * k1) / (a * a) + double(i64{l1} * l1) / (c * c);
       const double Q2 = double(i64{h2} * h2 + i64{k2} * k2) / (a * a) + double(i64{l2} * l2) / (c * c);
       const double N = double(i64{h1} * h2 + i64{k1} * k2) / (a * a) + double(i64{l1} * l2) / (c * c);
@@ -238,7 +245,7 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
       });
       break;
     }
-    case '3': {  // orthorhombic
+    case System::orthorhombic: {  // orthorhombic
       const double Q1 = double(i64{h1} * h1) / (a * a) + double(i64{k1} * k1) / (b * b)
                         + double(i64{l1} * l1) / (c * c);
       const double Q2 = double(i64{h2} * h2) / (a * a) + double(i64{k2} * k2) / (b * b)
@@ -252,7 +259,7 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
       });
       break;
     }
-    case '4': {  // hexagonal, scaled by f = 3a²/4; V = (sqrt 3/2)a²c
+    case System::hexagonal: {  // hexagonal, scaled by f = 3a²/4; V = (sqrt 3/2)a²c
       const double N = double(i64{h1} * h2 + i64{k1} * k2) + double(i64{h1} * k2 + i64{k1} * h2) * 0.5
                        + 0.75 * a * a * l1 * l2 / (c * c);
       const double Q1 = double(i64{h1} * h1 + i64{k1} * k1 + i64{h1} * k1) + 0.75 * a * a * l1 * l1 / (c * c);
@@ -264,10 +271,10 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
       });
       break;
     }
-    case '5':  // rhombohedral: use hexagonal indices instead
+    case System::rhombohedral:  // rhombohedral: use hexagonal indices instead
       phi = 999;
       break;
-    case '6': {  // monoclinic, b unique, scaled by f = sin²beta; V = abc sin beta
+    case System::monoclinic: {  // monoclinic, b unique, scaled by f = sin²beta; V = abc sin beta
       const double s = square(std::sin(beta));
       const HalfAngle f = half_angle(beta);
       if (s < monoclinic_oblique && f.holds()) {  // in the frame of the half angle, f = 1
@@ -304,7 +311,7 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
       });
       break;
     }
-    case '7': {  // triclinic, scaled by f = V²
+    case System::triclinic: {  // triclinic, scaled by f = V²
       if (!cell_exists(alpha, beta, gamma, system)) break;
       const AngleTerms t = angle_terms(alpha, beta, gamma);
       phi = triclinic_planar(t, a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2);
@@ -322,15 +329,15 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
 // one factor f of the cell. The sine is f|r1 × r2| / sqrt(Q1·Q2), and
 // |r1 × r2| = V |n1 a* + n2 b* + n3 c*| = V / d(n1 n2 n3), n the integer cross product.
 double system_zonal_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                          i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2, char system) {
+                          i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2, System system) {
   double rho = nan;
-  if (system != '1' && !edges_comparable(a, b, c, system)) return rho;
+  if (system != System::cubic && !edges_comparable(a, b, c, system)) return rho;
   scale_edges(a, b, c, system);
   switch (system) {
-    case '1':  // cubic
+    case System::cubic:  // cubic
       rho = cubic_angle(u1, v1, w1, u2, v2, w2);
       break;
-    case '2': {  // tetragonal; V = a²c
+    case System::tetragonal: {  // tetragonal; V = a²c
       const double N = a * a * double(i64{u1} * u2 + i64{v1} * v2) + c * c * w1 * w2;
       const double Q1 = a * a * double(i64{u1} * u1 + i64{v1} * v1) + c * c * w1 * w1;
       const double Q2 = a * a * double(i64{u2} * u2 + i64{v2} * v2) + c * c * w2 * w2;
@@ -341,7 +348,7 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
       });
       break;
     }
-    case '3': {  // orthorhombic; V = abc
+    case System::orthorhombic: {  // orthorhombic; V = abc
       const double N = a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2;
       const double Q1 = a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1;
       const double Q2 = a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2;
@@ -352,7 +359,7 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
       });
       break;
     }
-    case '4': {  // hexagonal, divided through by a²: f = 1/a², V = (sqrt 3/2)a²c
+    case System::hexagonal: {  // hexagonal, divided through by a²: f = 1/a², V = (sqrt 3/2)a²c
       const double N = (double(i64{u1} * u2 + i64{v1} * v2) - 0.5 * double(i64{u1} * v2 + i64{v1} * u2))
                        + (c * c) / (a * a) * w1 * w2;
       const double Q1 = double(i64{u1} * u1 + i64{v1} * v1 - i64{u1} * v1) + (c * c) / (a * a) * w1 * w1;
@@ -364,10 +371,10 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
       });
       break;
     }
-    case '5':  // rhombohedral: use hexagonal indices instead
+    case System::rhombohedral:  // rhombohedral: use hexagonal indices instead
       rho = 999;
       break;
-    case '6': {  // monoclinic, beta between a and c; f = 1, V = abc sin beta
+    case System::monoclinic: {  // monoclinic, beta between a and c; f = 1, V = abc sin beta
       const double cb = std::cos(beta);
       const HalfAngle f = half_angle(beta);
       if (1 - cb * cb < monoclinic_oblique && f.holds()) {  // sin²beta: in the frame of the half angle
@@ -397,7 +404,7 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
       });
       break;
     }
-    case '7': {  // triclinic
+    case System::triclinic: {  // triclinic
       if (!cell_exists(alpha, beta, gamma, system)) break;
       const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
       const Sum N = triclinic_r(a, b, c, ca, cb, cg, u1, v1, w1, u2, v2, w2);
@@ -428,16 +435,14 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
 // alpha = beta = gamma, the very angle given. False for the other systems,
 // whose implied angles a double could only approximate, and for edges or
 // angles that no form can take.
-bool as_triclinic(double& b, double& c, double& alpha, double& beta, double& gamma, double a, char system) {
-  if (system != '5') return false;
+bool as_triclinic(double& b, double& c, double& alpha, double& beta, double& gamma, double a, System system) {
+  if (system != System::rhombohedral) return false;
   if (!edges_comparable(a, b, c, system) || !cell_exists(alpha, beta, gamma, system)) return false;
   b = a, c = a, beta = alpha, gamma = alpha;
   return true;
 }
 
-}  // namespace
-
-SpacingCell spacing_cell(double a, double b, double c, double alpha, double beta, double gamma, char system) {
+SpacingCell prepared(double a, double b, double c, double alpha, double beta, double gamma, System system) {
   SpacingCell p;
   p.alpha = alpha, p.beta = beta, p.gamma = gamma, p.system = system;
   p.exists = edges_comparable(a, b, c, system);
@@ -445,24 +450,30 @@ SpacingCell spacing_cell(double a, double b, double c, double alpha, double beta
   p.e = scale_edges(a, b, c, system);
   p.a = a, p.b = b, p.c = c;
   switch (system) {
-    case '5':
+    case System::rhombohedral:
       p.exists = cell_exists(alpha, beta, gamma, system);
       p.ca = std::cos(alpha), p.t2 = square(std::tan(0.5 * alpha));
       break;
-    case '6':
+    case System::monoclinic:
       p.s = square(std::sin(beta));
       p.cb = std::cos(beta);
       if (p.s < monoclinic_oblique) p.f = half_angle(beta);
       break;
-    case '7':
+    case System::triclinic:
       p.exists = cell_exists(alpha, beta, gamma, system);
       if (!p.exists) break;
       p.t = angle_terms(alpha, beta, gamma);
       p.V2 = unit_volume2(alpha, beta, gamma, p.t.ca, p.t.cb, p.t.cg);
       break;
+    default:
+      break;
   }
   return p;
 }
+
+}  // namespace
+
+SpacingCell spacing_cell(const Cell& g) { return prepared(g.a, g.b, g.c, g.alpha, g.beta, g.gamma, g.system); }
 
 Spacing bounded_spacing(const SpacingCell& cell, i16 h, i16 k, i16 l) {
   const Spacing d = system_spacing(cell, h, k, l);
@@ -471,18 +482,12 @@ Spacing bounded_spacing(const SpacingCell& cell, i16 h, i16 k, i16 l) {
   double a = std::ldexp(cell.a, cell.e), b = std::ldexp(cell.b, cell.e), c = std::ldexp(cell.c, cell.e);
   double alpha = cell.alpha, beta = cell.beta, gamma = cell.gamma;
   if (!as_triclinic(b, c, alpha, beta, gamma, a, cell.system)) return d;
-  return system_spacing(spacing_cell(a, b, c, alpha, beta, gamma, '7'), h, k, l);
+  return system_spacing(prepared(a, b, c, alpha, beta, gamma, System::triclinic), h, k, l);
 }
 
-Spacing bounded_spacing(double a, double b, double c, double alpha, double beta, double gamma,
-                        i16 h, i16 k, i16 l, char system) {
-  return bounded_spacing(spacing_cell(a, b, c, alpha, beta, gamma, system), h, k, l);
-}
+Spacing bounded_spacing(const Cell& cell, i16 h, i16 k, i16 l) { return bounded_spacing(spacing_cell(cell), h, k, l); }
 
-double spacing(double a, double b, double c, double alpha, double beta, double gamma,
-               i16 h, i16 k, i16 l, char system) {
-  return bounded_spacing(a, b, c, alpha, beta, gamma, h, k, l, system).d;
-}
+double spacing(const Cell& cell, i16 h, i16 k, i16 l) { return bounded_spacing(cell, h, k, l).d; }
 
 double parallel_angle(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
   const Cross n = cross(x1, y1, z1, x2, y2, z2);
@@ -494,28 +499,30 @@ double parallel_angle(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
 namespace {
 // Parallel triples in a cell of the system that exists, before any metric;
 // the rhombohedral angles stay 999.
-bool parallel_in(double alpha, double beta, double gamma, char system, double angle) {
-  return !std::isnan(angle) && system >= '1' && system <= '7' && system != '5'
+bool parallel_in(double alpha, double beta, double gamma, System system, double angle) {
+  return !std::isnan(angle) && known(system) && system != System::rhombohedral
          && cell_exists(alpha, beta, gamma, system);
 }
 }  // namespace
 
-double planar_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                    i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2, char system) {
+double planar_angle(const Cell& cell, i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
+  double a = cell.a, b = cell.b, c = cell.c, alpha = cell.alpha, beta = cell.beta, gamma = cell.gamma;
+  const System system = cell.system;
   const double parallel = parallel_angle(h1, k1, l1, h2, k2, l2);
   if (parallel_in(alpha, beta, gamma, system, parallel)) return parallel;
   const double phi = system_planar_angle(a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2, system);
   if (!std::isnan(phi) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return phi;
-  return system_planar_angle(a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2, '7');
+  return system_planar_angle(a, b, c, alpha, beta, gamma, h1, k1, l1, h2, k2, l2, System::triclinic);
 }
 
-double zonal_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                   i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2, char system) {
+double zonal_angle(const Cell& cell, i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16 w2) {
+  double a = cell.a, b = cell.b, c = cell.c, alpha = cell.alpha, beta = cell.beta, gamma = cell.gamma;
+  const System system = cell.system;
   const double parallel = parallel_angle(u1, v1, w1, u2, v2, w2);
   if (parallel_in(alpha, beta, gamma, system, parallel)) return parallel;
   const double rho = system_zonal_angle(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2, system);
   if (!std::isnan(rho) || !as_triclinic(b, c, alpha, beta, gamma, a, system)) return rho;
-  return system_zonal_angle(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2, '7');
+  return system_zonal_angle(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2, System::triclinic);
 }
 
 }  // namespace lattice

@@ -1,12 +1,11 @@
 // Lattice geometry: the interplanar spacing and the angles between planes and
 // between zone axes, for the seven crystal systems.
 //
-// The cell is passed as a, b, c (edges, Angstrom) and alpha, beta, gamma
-// (radians; alpha between b and c, beta between a and c, gamma between a and b).
-// The crystal system is its menu character: '1' cubic, '2' tetragonal,
-// '3' orthorhombic, '4' hexagonal, '5' rhombohedral, '6' monoclinic,
-// '7' triclinic. Each system's branch reads only the parameters it leaves free.
-// Any other character gives NaN, and so do angles that admit no cell.
+// The cell is a Cell (cell.hpp): a, b, c (edges, Angstrom) and alpha, beta,
+// gamma (radians; alpha between b and c, beta between a and c, gamma between
+// a and b), and its System. Each system's branch reads only the parameters it
+// leaves free. A System that is none of the seven gives NaN, and so do angles
+// that admit no cell.
 //
 // A result is within 1e-8 of its exact value on the arguments as given, or it
 // is NaN: so it is for edges that lie too far apart (edges_comparable) and for
@@ -46,28 +45,22 @@
 
 namespace lattice {
 
-// Whether the angles (radians) admit a cell of the system. Only two systems
-// can fail: the triclinic when the angles are flat (one is the sum of the
-// other two, or the three make 360 degrees) or beyond, up to a margin of
-// 1e-12 radians, far above the rounding of angles typed flat and far below
-// any real cell; and the rhombohedral when cos alpha <= -1/2.
-bool cell_exists(double alpha, double beta, double gamma, char system);
+// Whether the angles admit a cell of the system (detail::cell_exists).
+bool cell_exists(const Cell& cell);
 
 // Whether the edges that the system reads lie within a factor of 1e50 of one
 // another, as every calculation needs but the cubic angles, which read none.
-bool edges_comparable(double a, double b, double c, char system);
+bool edges_comparable(const Cell& cell);
 
 // Spacing d of the planes (h k l), in Angstrom.
-double spacing(double a, double b, double c, double alpha, double beta, double gamma,
-               std::int16_t h, std::int16_t k, std::int16_t l, char system);
+double spacing(const Cell& cell, std::int16_t h, std::int16_t k, std::int16_t l);
 
 // The same with a bound on its relative error, for what is computed from d
 // (2θ): at most 1e-8, and NaN where d is NaN.
 struct Spacing {
   double d, error;
 };
-Spacing bounded_spacing(double a, double b, double c, double alpha, double beta, double gamma,
-                        std::int16_t h, std::int16_t k, std::int16_t l, char system);
+Spacing bounded_spacing(const Cell& cell, std::int16_t h, std::int16_t k, std::int16_t l);
 
 // A cell prepared once for the spacings of many planes: its edges scaled and
 // what its system's formula takes from the angles, each computed as a single
@@ -75,7 +68,7 @@ Spacing bounded_spacing(double a, double b, double c, double alpha, double beta,
 struct SpacingCell {
   double a, b, c;              // divided by 2^e (detail::scale_edges)
   double alpha, beta, gamma;   // as given
-  char system;
+  System system;
   int e;
   bool exists;                 // the edges comparable, the angles a cell of the system
   double ca, t2;               // rhombohedral: cos alpha, tan²(alpha/2)
@@ -84,22 +77,20 @@ struct SpacingCell {
   detail::AngleTerms t;        // triclinic
   detail::Bounded V2;          // triclinic: the squared volume of the cell with unit edges
 };
-SpacingCell spacing_cell(double a, double b, double c, double alpha, double beta, double gamma, char system);
+SpacingCell spacing_cell(const Cell& cell);
 Spacing bounded_spacing(const SpacingCell& cell, std::int16_t h, std::int16_t k, std::int16_t l);
 
 // Angle phi between the normals of the planes (h1 k1 l1) and (h2 k2 l2), in
 // radians from 0 to pi; 999 for the rhombohedral system, which has no formula.
 // Parallel triples give exactly 0, and opposite ones exactly pi.
-double planar_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                    std::int16_t h1, std::int16_t k1, std::int16_t l1,
-                    std::int16_t h2, std::int16_t k2, std::int16_t l2, char system);
+double planar_angle(const Cell& cell, std::int16_t h1, std::int16_t k1, std::int16_t l1,
+                    std::int16_t h2, std::int16_t k2, std::int16_t l2);
 
 // Angle rho between the zone axes [u1 v1 w1] and [u2 v2 w2], in radians from
 // 0 to pi; 999 for the rhombohedral system. Parallel triples give exactly 0,
 // and opposite ones exactly pi.
-double zonal_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                   std::int16_t u1, std::int16_t v1, std::int16_t w1,
-                   std::int16_t u2, std::int16_t v2, std::int16_t w2, char system);
+double zonal_angle(const Cell& cell, std::int16_t u1, std::int16_t v1, std::int16_t w1,
+                   std::int16_t u2, std::int16_t v2, std::int16_t w2);
 
 // 0 for two parallel triples and pi for opposite ones, in every cell that
 // exists, from the integers alone; NaN for other pairs and for 0 0 0.
@@ -110,24 +101,22 @@ double parallel_angle(std::int16_t x1, std::int16_t y1, std::int16_t z1,
 // angles admit no cell, as the spacing is.
 
 // Volume of the cell, Angstrom³.
-double volume(double a, double b, double c, double alpha, double beta, double gamma, char system);
+double volume(const Cell& cell);
 
 // The reciprocal cell: ar, br, cr (a*, b*, c*) in 1/Angstrom, alphar, betar,
 // gammar (alpha*, beta*, gamma*) in radians.
 struct ReciprocalCell {
   double ar, br, cr, alphar, betar, gammar;
 };
-ReciprocalCell reciprocal_cell(double a, double b, double c, double alpha, double beta, double gamma, char system);
+ReciprocalCell reciprocal_cell(const Cell& cell);
 
 // Length of the lattice vector [u v w], Angstrom; exactly 0 for [0 0 0].
-double length(double a, double b, double c, double alpha, double beta, double gamma,
-              std::int16_t u, std::int16_t v, std::int16_t w, char system);
+double length(const Cell& cell, std::int16_t u, std::int16_t v, std::int16_t w);
 
 // Angle between the normal of the planes (h k l) and the direction [u v w],
 // in radians from 0 to pi; NaN for a zero triple.
-double normal_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                    std::int16_t h, std::int16_t k, std::int16_t l,
-                    std::int16_t u, std::int16_t v, std::int16_t w, char system);
+double normal_angle(const Cell& cell, std::int16_t h, std::int16_t k, std::int16_t l,
+                    std::int16_t u, std::int16_t v, std::int16_t w);
 
 // The zone axis [u v w] of two planes, or equally the plane (h k l) of two
 // zone axes: the integer cross product of the two triples in lowest terms;

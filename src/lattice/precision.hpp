@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "cell.hpp"
 #include "units.hpp"
 
 namespace lattice {
@@ -38,6 +39,17 @@ constexpr double min_normal = std::numeric_limits<double>::min();
 
 // x², as a product: std::pow(x, 2.0) may round otherwise without optimisation.
 inline double square(double x) { return x * x; }
+
+// Whether the angles (radians) admit a cell of the system. Only two systems
+// can fail: the triclinic when the angles are flat (one is the sum of the
+// other two, or the three make 360 degrees) or beyond, up to a margin of
+// 1e-12 radians, far above the rounding of angles typed flat and far below
+// any real cell; and the rhombohedral when cos alpha <= -1/2.
+bool cell_exists(double alpha, double beta, double gamma, System system);
+
+// Whether the edges that the system reads lie within a factor of 1e50 of one
+// another, as every calculation needs but the cubic angles, which read none.
+bool edges_comparable(double a, double b, double c, System system);
 
 // The relative error that a result may carry, and whether a bound holds it.
 constexpr double held_error = 1e-8;
@@ -72,9 +84,9 @@ inline bool exact_product(double x, double y, double p) {
 struct EdgeRange {
   double least, most;
 };
-inline EdgeRange edge_range(double a, double b, double c, char system) {
-  if (system == '1' || system == '5') b = a, c = a;
-  if (system == '2' || system == '4') b = a;
+inline EdgeRange edge_range(double a, double b, double c, System system) {
+  if (system == System::cubic || system == System::rhombohedral) b = a, c = a;
+  if (system == System::tetragonal || system == System::hexagonal) b = a;
   return {std::min({a, b, c}), std::max({a, b, c})};
 }
 
@@ -84,7 +96,7 @@ inline EdgeRange edge_range(double a, double b, double c, char system) {
 // Edges from 2^-64 to 2^64 need nothing: no power of them that the formulas
 // form comes near the ends of the range, and the scaling, being exact, would
 // change no bit. Returns e.
-inline int scale_edges(double& a, double& b, double& c, char system) {
+inline int scale_edges(double& a, double& b, double& c, System system) {
   const EdgeRange r = edge_range(a, b, c, system);
   if (r.least >= 0x1p-64 && r.most <= 0x1p64) return 0;
   int e = 0;

@@ -21,14 +21,14 @@ constexpr double half_sqrt3 = 0.8660254037844386, sqrt3 = 1.7320508075688772;
 // error; u, v, w may be any doubles but in the rhombohedral form, and
 // integers are exact in each form.
 Bounded direct_length(double a, double b, double c, double alpha, double beta, double gamma,
-                      double u, double v, double w, char system) {
+                      double u, double v, double w, System system) {
   switch (system) {
-    case '1': return {a * std::sqrt(u * u + v * v + w * w), 4 * eps};
-    case '2': return {std::sqrt(a * a * (u * u + v * v) + c * c * w * w), 4 * eps};
-    case '3': return {std::sqrt(a * a * u * u + b * b * v * v + c * c * w * w), 4 * eps};
-    case '4':  // u² + v² - uv is at least (u² + v²)/2
+    case System::cubic: return {a * std::sqrt(u * u + v * v + w * w), 4 * eps};
+    case System::tetragonal: return {std::sqrt(a * a * (u * u + v * v) + c * c * w * w), 4 * eps};
+    case System::orthorhombic: return {std::sqrt(a * a * u * u + b * b * v * v + c * c * w * w), 4 * eps};
+    case System::hexagonal:  // u² + v² - uv is at least (u² + v²)/2
       return {std::sqrt(a * a * (u * u + v * v - u * v) + c * c * w * w), 8 * eps};
-    case '5': {  // integers alone: r²/a² = ((1 + 2cos alpha)(u + v + w)² + 4 sin²(alpha/2)(S - P))/3
+    case System::rhombohedral: {  // integers alone: r²/a² = ((1 + 2cos alpha)(u + v + w)² + 4 sin²(alpha/2)(S - P))/3
       const RhombohedralAngle t = rhombohedral_angle(alpha);
       if (!t.holds()) break;
       // S - P = u² + v² + w² - uv - vw - wu
@@ -36,13 +36,13 @@ Bounded direct_length(double a, double b, double c, double alpha, double beta, d
       const double x = std::sqrt(t.f) * (u + v + w), y = 2 * t.sh * std::sqrt(SP);
       return {a * std::sqrt((x * x + y * y) / 3), 8 * eps};
     }
-    case '6': {  // in the frame of the half angle, whose two sums cost at most eps/sin(beta/2) or eps/cos(beta/2)
+    case System::monoclinic: {  // in the frame of the half angle, whose two sums cost at most eps/sin(beta/2) or eps/cos(beta/2)
       const HalfAngle f = half_angle(beta);
       if (!f.holds()) break;
       const Vector r = direct(f, a, b, c, u, v, w);
       return {std::sqrt(dot(r, r)), eps / std::fmin(f.sh, f.ch) + 4 * eps};
     }
-    case '7': {
+    case System::triclinic: {
       const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
       const double Q = 2.0 * b * c * v * w * ca + (a * a * u * u + b * b * v * v + c * c * w * w)
                        + 2.0 * c * a * w * u * cb + 2.0 * a * b * u * v * cg;
@@ -80,7 +80,7 @@ struct Covariant {
 // rounding of its difference, and |m + dm| errs from |m| by at most
 // |dm1| a + |dm2| b + |dm3| c.
 Bounded cross_length(const Covariant& q, i16 h, i16 k, i16 l, double a, double b, double c, double alpha,
-                     double beta, double gamma, char system) {
+                     double beta, double gamma, System system) {
   double spread = 0;
   const auto component = [&](double hj, double rk, double hk, double rj, double inexact_k, double inexact_j,
                              double size_k, double size_j, double edge) {
@@ -90,7 +90,7 @@ Bounded cross_length(const Covariant& q, i16 h, i16 k, i16 l, double a, double b
     return p - q;  // a rounding of this difference errs by eps/2 of it, within the bound of |m|
   };
   const Vector &r = q.r, &x = q.inexact, &s = q.size;
-  const double e2 = system == '1' || system == '2' || system == '4' ? a : b, e3 = system == '1' ? a : c;
+  const double e2 = system == System::cubic || system == System::tetragonal || system == System::hexagonal ? a : b, e3 = system == System::cubic ? a : c;
   const double m1 = component(k, r.z, l, r.y, x.z, x.y, s.z, s.y, a);
   const double m2 = component(l, r.x, h, r.z, x.x, x.z, s.x, s.z, e2);
   const double m3 = component(h, r.y, k, r.x, x.y, x.x, s.y, s.x, e3);
@@ -109,10 +109,10 @@ bool exact_ratio(double c, double a, double rho, double t) {
 
 // The cell's own domain: edges comparable, angles that admit a cell, and
 // for the rhombohedral one an alpha whose terms keep their digits.
-bool in_domain(double a, double b, double c, double alpha, double beta, double gamma, char system) {
-  if (system < '1' || system > '7') return false;
+bool in_domain(double a, double b, double c, double alpha, double beta, double gamma, System system) {
+  if (!known(system)) return false;
   if (!edges_comparable(a, b, c, system) || !cell_exists(alpha, beta, gamma, system)) return false;
-  return system != '5' || rhombohedral_angle(alpha).holds();
+  return system != System::rhombohedral || rhombohedral_angle(alpha).holds();
 }
 
 // A result that overflows or underflows the doubles has no digits to give.
@@ -120,21 +120,23 @@ double normal_or_nan(double x) { return std::isnormal(x) ? x : nan; }
 
 }  // namespace
 
-double volume(double a, double b, double c, double alpha, double beta, double gamma, char system) {
+double volume(const Cell& cell) {
+  double a = cell.a, b = cell.b, c = cell.c, alpha = cell.alpha, beta = cell.beta, gamma = cell.gamma;
+  const System system = cell.system;
   double V = nan;
   if (!in_domain(a, b, c, alpha, beta, gamma, system)) return V;
   switch (system) {
-    case '1': V = product(0, {a, a, a}); break;
-    case '2': V = product(0, {a, a, c}); break;
-    case '3': V = product(0, {a, b, c}); break;
-    case '4': V = product(0, {half_sqrt3, a, a, c}); break;
-    case '5': {  // a³ (1 - cos alpha) sqrt(1 + 2cos alpha)
+    case System::cubic: V = product(0, {a, a, a}); break;
+    case System::tetragonal: V = product(0, {a, a, c}); break;
+    case System::orthorhombic: V = product(0, {a, b, c}); break;
+    case System::hexagonal: V = product(0, {half_sqrt3, a, a, c}); break;
+    case System::rhombohedral: {  // a³ (1 - cos alpha) sqrt(1 + 2cos alpha)
       const RhombohedralAngle t = rhombohedral_angle(alpha);
       V = product(1, {a, a, a, t.sh, t.sh, std::sqrt(t.f)});
       break;
     }
-    case '6': V = product(0, {a, b, c, std::fabs(std::sin(beta))}); break;
-    case '7': {
+    case System::monoclinic: V = product(0, {a, b, c, std::fabs(std::sin(beta))}); break;
+    case System::triclinic: {
       // W holds 1e-8 or better, its root half of it
       const Bounded W = unit_volume2(alpha, beta, gamma, std::cos(alpha), std::cos(beta), std::cos(gamma));
       V = product(0, {a, b, c, std::sqrt(W.value)});
@@ -147,29 +149,31 @@ double volume(double a, double b, double c, double alpha, double beta, double ga
 // a* = bc sin alpha / V and cos alpha* = (cos beta cos gamma - cos alpha) / (sin beta sin gamma),
 // with sin alpha* = V / (abc sin beta sin gamma): alpha* = atan2(sqrt(W), cos beta cos gamma - cos alpha),
 // W the squared volume of the cell with unit edges.
-ReciprocalCell reciprocal_cell(double a, double b, double c, double alpha, double beta, double gamma, char system) {
+ReciprocalCell reciprocal_cell(const Cell& cell) {
+  double a = cell.a, b = cell.b, c = cell.c, alpha = cell.alpha, beta = cell.beta, gamma = cell.gamma;
+  const System system = cell.system;
   ReciprocalCell r{nan, nan, nan, nan, nan, nan};
   if (!in_domain(a, b, c, alpha, beta, gamma, system)) return r;
   const double right = 0.5 * pi;
   switch (system) {
-    case '1': r = {1 / a, 1 / a, 1 / a, right, right, right}; break;
-    case '2': r = {1 / a, 1 / a, 1 / c, right, right, right}; break;
-    case '3': r = {1 / a, 1 / b, 1 / c, right, right, right}; break;
-    case '4': r = {1 / (half_sqrt3 * a), 1 / (half_sqrt3 * a), 1 / c, right, right, pi / 3}; break;
-    case '5': {  // a* = 1 / (a tan(alpha/2) sqrt(1 + 2cos alpha)), cos alpha* = -cos alpha / (1 + cos alpha)
+    case System::cubic: r = {1 / a, 1 / a, 1 / a, right, right, right}; break;
+    case System::tetragonal: r = {1 / a, 1 / a, 1 / c, right, right, right}; break;
+    case System::orthorhombic: r = {1 / a, 1 / b, 1 / c, right, right, right}; break;
+    case System::hexagonal: r = {1 / (half_sqrt3 * a), 1 / (half_sqrt3 * a), 1 / c, right, right, pi / 3}; break;
+    case System::rhombohedral: {  // a* = 1 / (a tan(alpha/2) sqrt(1 + 2cos alpha)), cos alpha* = -cos alpha / (1 + cos alpha)
       const RhombohedralAngle t = rhombohedral_angle(alpha);
       const double ar = product(0, {1 / a, 1 / std::tan(0.5 * alpha), 1 / std::sqrt(t.f)});
       const double alphar = std::atan2(std::sqrt(t.f), -t.ca);
       r = {ar, ar, ar, alphar, alphar, alphar};
       break;
     }
-    case '6': {
+    case System::monoclinic: {
       const double s = std::fabs(std::sin(beta));
       r = {product(0, {1 / a, 1 / s}), 1 / b, product(0, {1 / c, 1 / s}), right,
            std::atan2(s, -std::cos(beta)), right};
       break;
     }
-    case '7': {
+    case System::triclinic: {
       AngleTerms t = angle_terms(alpha, beta, gamma);
       if (!holds(rounding(t.da, t.da_size) + rounding(t.db, t.db_size) + rounding(t.dg, t.dg_size)))
         t = thin_angle_terms(t, alpha, beta, gamma);
@@ -189,8 +193,9 @@ ReciprocalCell reciprocal_cell(double a, double b, double c, double alpha, doubl
   return r;
 }
 
-double length(double a, double b, double c, double alpha, double beta, double gamma,
-              i16 u, i16 v, i16 w, char system) {
+double length(const Cell& cell, i16 u, i16 v, i16 w) {
+  double a = cell.a, b = cell.b, c = cell.c, alpha = cell.alpha, beta = cell.beta, gamma = cell.gamma;
+  const System system = cell.system;
   if (!in_domain(a, b, c, alpha, beta, gamma, system)) return nan;
   if (u == 0 && v == 0 && w == 0) return 0;
   const int e = scale_edges(a, b, c, system);
@@ -205,8 +210,9 @@ double length(double a, double b, double c, double alpha, double beta, double ga
 // theta = atan2(|m|, n V): no square root of 1/d² or of r², and exactly 0 or
 // pi where m vanishes exactly. Each branch divides m and V by one positive
 // factor lambda of the cell, whatever keeps r_i integer.
-double normal_angle(double a, double b, double c, double alpha, double beta, double gamma,
-                    i16 h, i16 k, i16 l, i16 u, i16 v, i16 w, char system) {
+double normal_angle(const Cell& cell, i16 h, i16 k, i16 l, i16 u, i16 v, i16 w) {
+  double a = cell.a, b = cell.b, c = cell.c, alpha = cell.alpha, beta = cell.beta, gamma = cell.gamma;
+  const System system = cell.system;
   if (!in_domain(a, b, c, alpha, beta, gamma, system)) return nan;
   if ((h == 0 && k == 0 && l == 0) || (u == 0 && v == 0 && w == 0)) return nan;
   scale_edges(a, b, c, system);
@@ -215,25 +221,25 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
     return cross_length(q, h, k, l, a, b, c, alpha, beta, gamma, system);
   };
   switch (system) {
-    case '1': {  // lambda = a²
+    case System::cubic: {  // lambda = a²
       const Vector r{double(u), double(v), double(w)};
       m = covariant({r, r, {}}), V = {a, 0};
       break;
     }
-    case '2': {  // lambda = a²
+    case System::tetragonal: {  // lambda = a²
       const double rho = (c * c) / (a * a);
       const Vector r{double(u), double(v), rho * w};
       m = covariant({r, r, {0, 0, exact_ratio(c, a, rho, w) ? 0 : std::fabs(r.z)}}), V = {c, 0};
       break;
     }
-    case '3': {
+    case System::orthorhombic: {
       const Vector r{a * a * u, b * b * v, c * c * w}, size{std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)};
       const Vector inexact{exact_square(a, u, r.x) ? 0 : size.x, exact_square(b, v, r.y) ? 0 : size.y,
                            exact_square(c, w, r.z) ? 0 : size.z};
       m = covariant({r, size, inexact}), V = {a * b * c, 2 * eps};
       break;
     }
-    case '4': {  // lambda = a²/2
+    case System::hexagonal: {  // lambda = a²/2
       const double rho = (c * c) / (a * a);
       const Vector r{double(2 * i64{u} - v), double(2 * i64{v} - u), 2 * rho * w};
       m = covariant({r, {std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)},
@@ -241,7 +247,7 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
       V = {sqrt3 * c, eps};
       break;
     }
-    case '5': {  // lambda = 3a²
+    case System::rhombohedral: {  // lambda = 3a²
       // (u v w) split along the threefold axis and across it: 3m = (1 - cos alpha) n'
       // + (1 + 2cos alpha)(u + v + w) (h k l) × (1 1 1), n' = 3 (h k l) × (u v w)
       // - (u + v + w) (h k l) × (1 1 1), integers, and coefficients that cannot cancel.
@@ -270,7 +276,7 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
       V = {3 * a * s * std::sqrt(t.f), 6 * eps};
       break;
     }
-    case '6': {
+    case System::monoclinic: {
       const double cb = std::cos(beta);
       const Vector r{a * (a * u + c * w * cb), b * b * v, c * (a * u * cb + c * w)};
       const Vector size{a * (std::fabs(a * u) + std::fabs(c * w * cb)), std::fabs(r.y),
@@ -278,7 +284,7 @@ double normal_angle(double a, double b, double c, double alpha, double beta, dou
       m = covariant({r, size, size}), V = {a * b * c * std::fabs(std::sin(beta)), 3 * eps};
       break;
     }
-    case '7': {
+    case System::triclinic: {
       const double ca = std::cos(alpha), cb = std::cos(beta), cg = std::cos(gamma);
       const double x = a * u, y = b * v, z = c * w;
       const Vector r{a * (x + y * cg + z * cb), b * (x * cg + y + z * ca), c * (x * cb + y * ca + z)};

@@ -91,7 +91,7 @@ constexpr Op two_110_rh{{{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}};     // (-k -h -l)
 // there. The trigonal classes on hexagonal axes test every candidate. The
 // counting test fails where any of these bounds is made tighter.
 struct Named {
-  char system;
+  System system;
   const char* centerings;
   const char* name;
   const Laue& laue;
@@ -114,29 +114,29 @@ const std::array<Named, 16>& classes() {
   static const Laue two_m{closure({inversion, two_b}), true, true, false, false, false, true};
   static const Laue one_bar{closure({inversion}), false, false, false, false, false, false};
   static const std::array<Named, 16> named{{
-      {'1', "PIF",    "m-3m",  m3m},
-      {'1', "PIF",    "m-3",   m3},
-      {'2', "PI",     "4/mmm", four_mmm},
-      {'2', "PI",     "4/m",   four_m},
-      {'3', "PABCIF", "mmm",   mmm},
-      {'4', "P",      "6/mmm", six_mmm},
-      {'4', "P",      "6/m",   six_m},
-      {'4', "P",      "-3m1",  three_m1},
-      {'4', "P",      "-31m",  three_1m},
-      {'4', "P",      "-3",    three_hexagonal},
-      {'4', "R",      "-3m",   three_m1},
-      {'4', "R",      "-3",    three_hexagonal},
-      {'5', "P",      "-3m",   three_m_rhombohedral},
-      {'5', "P",      "-3",    three_rhombohedral},
-      {'6', "PACI",   "2/m",   two_m},
-      {'7', "P",      "-1",    one_bar},
+      {System::cubic, "PIF",    "m-3m",  m3m},
+      {System::cubic, "PIF",    "m-3",   m3},
+      {System::tetragonal, "PI",     "4/mmm", four_mmm},
+      {System::tetragonal, "PI",     "4/m",   four_m},
+      {System::orthorhombic, "PABCIF", "mmm",   mmm},
+      {System::hexagonal, "P",      "6/mmm", six_mmm},
+      {System::hexagonal, "P",      "6/m",   six_m},
+      {System::hexagonal, "P",      "-3m1",  three_m1},
+      {System::hexagonal, "P",      "-31m",  three_1m},
+      {System::hexagonal, "P",      "-3",    three_hexagonal},
+      {System::hexagonal, "R",      "-3m",   three_m1},
+      {System::hexagonal, "R",      "-3",    three_hexagonal},
+      {System::rhombohedral, "P",      "-3m",   three_m_rhombohedral},
+      {System::rhombohedral, "P",      "-3",    three_rhombohedral},
+      {System::monoclinic, "PACI",   "2/m",   two_m},
+      {System::triclinic, "P",      "-1",    one_bar},
   }};
   return named;
 }
 
 // The class of that name, or the holohedry where `name` is null, of the
 // lattice; null where none fits.
-const Named* find_class(char system, char centering, const char* name) {
+const Named* find_class(System system, char centering, const char* name) {
   for (const Named& n : classes())
     if (n.system == system && std::strchr(n.centerings, centering) && (!name || std::strcmp(n.name, name) == 0))
       return &n;
@@ -185,16 +185,10 @@ int centering_points(char centering) {
 
 // The cell with every parameter that its system implies.
 Cell full(const Cell& c) {
-  const double right = pi / 2, hexagonal = 2 * pi / 3;
-  switch (c.system) {
-    case '1': return {c.a, c.a, c.a, right, right, right, c.system};
-    case '2': return {c.a, c.a, c.c, right, right, right, c.system};
-    case '3': return {c.a, c.b, c.c, right, right, right, c.system};
-    case '4': return {c.a, c.a, c.c, right, right, hexagonal, c.system};
-    case '5': return {c.a, c.a, c.a, c.alpha, c.alpha, c.alpha, c.system};
-    case '6': return {c.a, c.b, c.c, right, c.beta, right, c.system};
-    default: return c;
-  }
+  if (!lattice::known(c.system)) return c;
+  double p[6];
+  lattice::free_parameters(c, p);
+  return lattice::implied_cell(c.system, p, lattice::right_angle, lattice::hexagonal_gamma);
 }
 
 // The reflections to D, 1/d² <= 1/D², as the squared length of the
@@ -333,7 +327,7 @@ void sort(Reflection* first, Reflection* last, int shift) {
 
 }  // namespace
 
-std::vector<std::string> laue_classes(char system, char centering) {
+std::vector<std::string> laue_classes(System system, char centering) {
   std::vector<std::string> names;
   if (!centering_fits(system, centering)) return names;
   for (const Named& n : classes())
@@ -341,7 +335,7 @@ std::vector<std::string> laue_classes(char system, char centering) {
   return names;
 }
 
-bool centering_fits(char system, char centering) {
+bool centering_fits(System system, char centering) {
   return centering != '\0' && find_class(system, centering, nullptr) != nullptr;
 }
 
@@ -379,7 +373,7 @@ List list(const Cell& given, char centering, double D, const char* laue_name, do
     return out;
   }
   if (!(c.a > 0 && c.b > 0 && c.c > 0) || !std::isfinite(c.a + c.b + c.c) ||
-      !lattice::edges_comparable(c.a, c.b, c.c, c.system) || !lattice::cell_exists(c.alpha, c.beta, c.gamma, c.system)) {
+      !lattice::edges_comparable(c) || !lattice::cell_exists(c)) {
     out.problem = "the cell does not exist";
     return out;
   }
@@ -419,7 +413,7 @@ List list(const Cell& given, char centering, double D, const char* laue_name, do
     return out;
   }
 
-  const lattice::SpacingCell cell = lattice::spacing_cell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.system);
+  const lattice::SpacingCell cell = lattice::spacing_cell(c);
   const int h_max = std::min(max_index, int(std::floor(c.a / reach)));
   for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max; ++h) {
     const double x = h * f.F11, ry = std::sqrt(std::fmax(0, 1 - x * x));

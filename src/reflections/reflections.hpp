@@ -27,15 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "cell.hpp"
+
 namespace reflections {
 
 // The cell as the lattice functions take it: edges in Angstrom, angles in
-// radians, the system its menu character '1' (cubic) to '7' (triclinic).
-// Each system reads only the parameters it leaves free.
-struct Cell {
-  double a, b, c, alpha, beta, gamma;
-  char system;
-};
+// radians. Each system reads only the parameters it leaves free.
+using lattice::Cell;
+using lattice::System;
 
 // 16 bytes a row: the list of 350,000 reflections takes some 6 MB.
 struct Reflection {
@@ -66,14 +65,14 @@ struct List {
 // Whether the centering ('P', 'A', 'B', 'C', 'I', 'F', 'R') fits the system:
 // cubic P I F; tetragonal P I; orthorhombic P A B C I F; hexagonal P R;
 // rhombohedral P; monoclinic (b unique) P A C I; triclinic P.
-bool centering_fits(char system, char centering);
+bool centering_fits(System system, char centering);
 
 // The Laue classes that the lattice of the system and centering takes, its
 // holohedry first: cubic m-3m m-3; tetragonal 4/mmm 4/m; orthorhombic mmm;
 // hexagonal 6/mmm 6/m -3m1 -31m -3, and with R centering -3m (that is, -3m1)
 // and -3; rhombohedral -3m -3; monoclinic 2/m; triclinic -1. None where the
 // centering does not fit.
-std::vector<std::string> laue_classes(char system, char centering);
+std::vector<std::string> laue_classes(System system, char centering);
 
 // Whether the centering makes (h k l) absent: A k + l odd, B h + l odd,
 // C h + k odd, I h + k + l odd, F mixed parity, R (obverse, hexagonal axes)
