@@ -351,47 +351,32 @@ bool absent(char centering, int h, int k, int l) {
   return false;
 }
 
-List list(const Cell& given, char centering, double D, const char* laue_name, double memory) {
-  List out;
-  const Cell c = full(given);
-  if (!centering_fits(c.system, centering)) {
-    out.problem = "the centering does not fit the crystal system";
-    return out;
-  }
-  const Named* const named = find_class(c.system, centering, laue_name);
-  if (!named) {
-    out.problem = "the Laue class does not fit the lattice";
-    return out;
-  }
-  if (!(D > 0) || !std::isfinite(D)) {
-    out.problem = "the least d is not a positive number";
-    return out;
-  }
+namespace {
+
+// Why no list of the cell, the centering, the Laue class and D can be made,
+// or nothing.
+std::string refusal(const Cell& c, char centering, const Named* named, double D) {
+  if (!centering_fits(c.system, centering)) return "the centering does not fit the crystal system";
+  if (!named) return "the Laue class does not fit the lattice";
+  if (!(D > 0) || !std::isfinite(D)) return "the least d is not a positive number";
   // Below the normal doubles a d keeps fewer digits than six at the last.
-  if (D * (1 - written_reach) < std::numeric_limits<double>::min()) {
-    out.problem = "the least d is below the normal doubles, 2.22507e-308, where a d loses its digits";
-    return out;
-  }
-  if (!(c.a > 0 && c.b > 0 && c.c > 0) || !std::isfinite(c.a + c.b + c.c) ||
-      !lattice::edges_comparable(c) || !lattice::cell_exists(c)) {
-    out.problem = "the cell does not exist";
-    return out;
-  }
+  if (D * (1 - written_reach) < std::numeric_limits<double>::min())
+    return "the least d is below the normal doubles, 2.22507e-308, where a d loses its digits";
+  if (!(c.a > 0 && c.b > 0 && c.c > 0) || !std::isfinite(c.a + c.b + c.c) || !lattice::edges_comparable(c) ||
+      !lattice::cell_exists(c))
+    return "the cell does not exist";
   // The least d that may be listed, and the ellipsoid of the loops with it:
   // |h| <= a/D, |k| <= b/D and |l| <= c/D bound it.
   const double reach = D * (1 - written_reach), longest = std::max({c.a, c.b, c.c});
-  if (longest / reach > max_index) {
-    out.problem = "the least d needs indices beyond 32767: take it at least " +
-                  xtalcalc::text(longest / max_index / (1 - written_reach) * (1 + written_reach));
-    return out;
-  }
-  const Frame f = frame(c, reach);
-  // A copy: read through the table's reference, the loops held the flags in
-  // no register, and bench/run's list took 0.7% more instructions (callgrind).
-  const Laue laue = named->laue;
-  // The reciprocal lattice points in the sphere, over those of one set, and
-  // the rows reserved for them.
-  const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / centering_points(centering);
+  if (longest / reach > max_index)
+    return "the least d needs indices beyond 32767: take it at least " +
+           xtalcalc::text(longest / max_index / (1 - written_reach) * (1 + written_reach));
+  return "";
+}
+
+// Reserves the rows for the reciprocal lattice points in the sphere, over
+// those of one set, where they fit in `memory`; the problem otherwise.
+std::string reserve(List& out, double estimate, double reach, double memory) {
   constexpr double margin = 1.05, spare = 1000, row = sizeof(Reflection);
   const double reserved = std::floor(estimate * margin) + spare;
   out.memory = reserved * row;
@@ -400,19 +385,25 @@ List list(const Cell& given, char centering, double D, const char* laue_name, do
     // above it by more than its rounding to six digits.
     const double fits = (memory / row - spare) / margin, least = reach * std::cbrt(estimate / fits);
     constexpr double gib = 1024.0 * 1024 * 1024;
-    out.problem = "the list would hold some " + xtalcalc::text(estimate) + " reflections, " +
-                  xtalcalc::text(out.memory / gib) + " GiB, more than the " + xtalcalc::text(memory / gib) +
-                  " GiB a list may take: take the least d at least " +
-                  xtalcalc::text(least / (1 - written_reach) * (1 + written_reach));
-    return out;
+    return "the list would hold some " + xtalcalc::text(estimate) + " reflections, " +
+           xtalcalc::text(out.memory / gib) + " GiB, more than the " + xtalcalc::text(memory / gib) +
+           " GiB a list may take: take the least d at least " +
+           xtalcalc::text(least / (1 - written_reach) * (1 + written_reach));
   }
   try {
     out.rows.reserve(std::size_t(reserved));
   } catch (const std::exception&) {  // bad_alloc, or length_error beyond what a vector holds (32 bits, at the limit)
-    out.problem = "there is not the memory for some " + xtalcalc::text(estimate) + " reflections";
-    return out;
+    return "there is not the memory for some " + xtalcalc::text(estimate) + " reflections";
   }
+  return "";
+}
 
+// The rows of one set of each class within the frame's ellipsoid that reach
+// D, not absent; false, and none, where the cell is too thin for a d. The
+// class is a copy: read through the table's reference, the loops held the
+// flags in no register, and bench/run's list took 0.7% more instructions
+// (callgrind).
+bool collect(List& out, const Cell& c, const Frame& f, const Laue laue, char centering, double D, double reach) {
   const lattice::SpacingCell cell = lattice::spacing_cell(c);
   const int h_max = std::min(max_index, int(std::floor(c.a / reach)));
   for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max; ++h) {
@@ -430,14 +421,34 @@ List list(const Cell& given, char centering, double D, const char* laue_name, do
         const double d = s.d;
         if (std::isnan(d)) {
           out.rows.clear();
-          out.problem = "the cell is too thin for six digits of d";
-          out.too_thin = true;
-          return out;
+          return false;
         }
         if (reaches(d, D))
           out.rows.push_back({std::int16_t(h), std::int16_t(k), std::int16_t(l), std::uint8_t(m), error_bits(s.error), d});
       }
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+List list(const Cell& given, char centering, double D, const char* laue_name, double memory) {
+  List out;
+  const Cell c = full(given);
+  const Named* const named = find_class(c.system, centering, laue_name);
+  out.problem = refusal(c, centering, named, D);
+  if (!out.problem.empty()) return out;
+  const double reach = D * (1 - written_reach);
+  const Frame f = frame(c, reach);
+  const Laue& laue = named->laue;
+  const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / centering_points(centering);
+  out.problem = reserve(out, estimate, reach, memory);
+  if (!out.problem.empty()) return out;
+  if (!collect(out, c, f, laue, centering, D, reach)) {
+    out.problem = "the cell is too thin for six digits of d";
+    out.too_thin = true;
+    return out;
   }
   sort(out.rows.data(), out.rows.data() + out.rows.size(), 56);
   return out;
