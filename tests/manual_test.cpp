@@ -11,6 +11,7 @@
 // block before its first "$ " line, such as a session as typed, are not run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -307,6 +308,101 @@ TEST(Manual, ListsEveryQuestion) {
     ++listed;
   }
   EXPECT_EQ(listed, 9);
+}
+
+// The text of the section of the page headed `heading`, up to the next .SH.
+std::string section(const std::string& roff, const std::string& heading) {
+  const std::size_t from = roff.find("\n.SH " + heading + "\n");
+  if (from == std::string::npos) return "";
+  return roff.substr(from, roff.find("\n.SH ", from + 1) - from);
+}
+
+// Every option that --help names, long or short, has an entry of its own in
+// OPTIONS, as ".BI \-\-dmin " D"" or ".BR \-\-help ", " \-h".
+TEST(Manual, OptionsHoldEveryOptionOfHelp) {
+  const Lines options = split_lines(section(read_file(XTALCALC_MANUAL), "OPTIONS"));
+  const std::string help = test::run_xtalcalc("", {"--help"}).out;
+  ASSERT_FALSE(options.empty());
+  std::vector<std::string> entries;  // the words of each entry's first line
+  for (std::size_t i = 1; i < options.size(); ++i) {
+    if (options[i - 1] != ".TP" || options[i].rfind(".B", 0) != 0) continue;
+    std::string words = std::regex_replace(options[i], std::regex("\\\\-"), "-");
+    words = std::regex_replace(words, std::regex("[\",]"), " ");
+    for (const std::string& w : ::words(words)) entries.push_back(w);
+  }
+  std::vector<std::string> named;
+  const std::regex option("(^|[\\s\\[|(])(--?[a-z][a-z-]*)");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
+    named.push_back((*it)[2]);
+  ASSERT_GT(named.size(), 10u) << help;
+  for (const std::string& o : named)
+    EXPECT_NE(std::find(entries.begin(), entries.end(), o), entries.end()) << o << " has no entry in OPTIONS";
+}
+
+// The string literals of the program's sources, adjacent ones joined as the
+// compiler joins them, escapes of quotes and backslashes undone; comments and
+// character literals skipped.
+std::string literals_of_the_program() {
+  std::string all;
+  for (const auto& file : std::filesystem::recursive_directory_iterator(XTALCALC_SOURCES)) {
+    if (!file.is_regular_file()) continue;
+    const std::string text = read_file(file.path().string().c_str());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "//") == 0) {
+        i = text.find('\n', i);
+        if (i == std::string::npos) break;
+      } else if (text[i] == '\'') {
+        i += text[i + 1] == '\\' ? 3 : 2;
+      } else if (text[i] == '"') {
+        std::string joined;
+        while (i < text.size() && text[i] == '"') {
+          for (++i; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] == '\\') ++i;
+            joined += text[i];
+          }
+          const std::size_t next = text.find_first_not_of(" \n", i + 1);
+          if (next == std::string::npos || text[next] != '"') break;
+          i = next;
+        }
+        all += joined + "\n";
+      }
+    }
+  }
+  return all;
+}
+
+// Each diagnostic that DIAGNOSTICS quotes, an entry ".BI "fixed " VARIABLE "
+// fixed"", is one the program writes: each fixed part of five characters or
+// more stands in its sources as written.
+TEST(Manual, DiagnosticsAreThoseOfTheProgram) {
+  const std::string diagnostics = section(read_file(XTALCALC_MANUAL), "DIAGNOSTICS");
+  const std::string program = literals_of_the_program();
+  ASSERT_FALSE(diagnostics.empty());
+  int parts = 0;
+  for (const std::string& line : split_lines(diagnostics)) {
+    if (line.rfind(".BI ", 0) != 0 && line.rfind(".B ", 0) != 0) continue;
+    // The arguments: quoted strings, or words; for .BI the fixed text is every other one.
+    const std::regex argument("\"([^\"]*)\"|(\\S+)");
+    const std::string args = line.substr(line.find(' ') + 1);
+    int n = 0;
+    for (auto it = std::sregex_iterator(args.begin(), args.end(), argument); it != std::sregex_iterator(); ++it, ++n) {
+      if (line[2] == 'I' && n % 2 == 1) continue;
+      std::string text, error;
+      if (!unescape((*it)[1].matched ? (*it)[1].str() : (*it)[2].str(), text, error)) continue;
+      // Quotes, commas and numbers are where the program joins what it shows.
+      const std::regex joint("['0-9,]+");
+      for (auto p = std::sregex_token_iterator(text.begin(), text.end(), joint, -1); p != std::sregex_token_iterator();
+           ++p) {
+        const std::string part = *p;
+        const std::size_t begin = part.find_first_not_of(' '), end = part.find_last_not_of(' ');
+        if (begin == std::string::npos || end - begin + 1 < 5) continue;
+        EXPECT_NE(program.find(part.substr(begin, end - begin + 1)), std::string::npos)
+            << "\"" << part << "\" in DIAGNOSTICS, from: " << line;
+        ++parts;
+      }
+    }
+  }
+  EXPECT_GT(parts, 40);
 }
 
 }  // namespace
