@@ -118,6 +118,37 @@ bool in_domain(double a, double b, double c, double alpha, double beta, double g
 // A result that overflows or underflows the doubles has no digits to give.
 double normal_or_nan(double x) { return std::isnormal(x) ? x : nan; }
 
+// |m| / lambda and V / lambda of the normal angle in the rhombohedral cell,
+// lambda = 3a².
+void rhombohedral_normal(double a, double alpha, i16 h, i16 k, i16 l, i16 u, i16 v, i16 w, Bounded& m, Bounded& V) {
+  // (u v w) split along the threefold axis and across it: 3m = (1 - cos alpha) n'
+  // + (1 + 2cos alpha)(u + v + w) (h k l) × (1 1 1), n' = 3 (h k l) × (u v w)
+  // - (u + v + w) (h k l) × (1 1 1), integers, and coefficients that cannot cancel.
+  const RhombohedralAngle t = rhombohedral_angle(alpha);
+  const i64 sum_uvw = i64{u} + v + w;
+  const double g = t.f * double(sum_uvw);
+  // Where the second term vanishes, 1 - cos alpha is taken out of m and V alike,
+  // lest |m| leave the doubles in a needle.
+  const double s = sum_uvw == 0 || (h == k && k == l) ? 1 : 2 * t.sh * t.sh;
+  const Cross n = cross(h, k, l, u, v, w);
+  const i64 c1 = i64{k} - l, c2 = i64{l} - h, c3 = i64{h} - k;  // (h k l) × (1 1 1)
+  const double p1 = 3 * n.n1 - double(sum_uvw * c1), p2 = 3 * n.n2 - double(sum_uvw * c2),
+               p3 = 3 * n.n3 - double(sum_uvw * c3);
+  const double sum = s * (p1 + p2 + p3);  // of 3m, as (h k l) × (1 1 1) adds up to 0
+  // the differences of 3m1, 3m2, 3m3, from integer differences
+  const double D1 = s * (p1 - p2) + g * double(c1 - c2), D2 = s * (p2 - p3) + g * double(c2 - c3),
+               D3 = s * (p3 - p1) + g * double(c3 - c1);
+  const double D_size = std::fabs(s * (p1 - p2)) + std::fabs(g * double(c1 - c2))
+                        + std::fabs(s * (p2 - p3)) + std::fabs(g * double(c2 - c3))
+                        + std::fabs(s * (p3 - p1)) + std::fabs(g * double(c3 - c1));
+  // |m|²/a² = ((1 + 2cos alpha)(m1 + m2 + m3)² + 4 sin²(alpha/2)(S - P))/3, as for the length
+  const double x = std::sqrt(t.f) * sum, y = 2 * t.sh * std::sqrt(0.5 * (D1 * D1 + D2 * D2 + D3 * D3));
+  const double r = std::sqrt(x * x + y * y);
+  const double spread = 8 * eps * 2 * t.sh * D_size;
+  m = {a * r * std::sqrt(1 / 3.0), (spread == 0 ? 0 : spread / r) + 8 * eps};
+  V = {3 * a * s * std::sqrt(t.f), 6 * eps};
+}
+
 }  // namespace
 
 double volume(const Cell& cell) {
@@ -247,35 +278,9 @@ double normal_angle(const Cell& cell, i16 h, i16 k, i16 l, i16 u, i16 v, i16 w) 
       V = {sqrt3 * c, eps};
       break;
     }
-    case System::rhombohedral: {  // lambda = 3a²
-      // (u v w) split along the threefold axis and across it: 3m = (1 - cos alpha) n'
-      // + (1 + 2cos alpha)(u + v + w) (h k l) × (1 1 1), n' = 3 (h k l) × (u v w)
-      // - (u + v + w) (h k l) × (1 1 1), integers, and coefficients that cannot cancel.
-      const RhombohedralAngle t = rhombohedral_angle(alpha);
-      const i64 sum_uvw = i64{u} + v + w;
-      const double g = t.f * double(sum_uvw);
-      // Where the second term vanishes, 1 - cos alpha is taken out of m and V alike,
-      // lest |m| leave the doubles in a needle.
-      const double s = sum_uvw == 0 || (h == k && k == l) ? 1 : 2 * t.sh * t.sh;
-      const Cross n = cross(h, k, l, u, v, w);
-      const i64 c1 = i64{k} - l, c2 = i64{l} - h, c3 = i64{h} - k;  // (h k l) × (1 1 1)
-      const double p1 = 3 * n.n1 - double(sum_uvw * c1), p2 = 3 * n.n2 - double(sum_uvw * c2),
-                   p3 = 3 * n.n3 - double(sum_uvw * c3);
-      const double sum = s * (p1 + p2 + p3);  // of 3m, as (h k l) × (1 1 1) adds up to 0
-      // the differences of 3m1, 3m2, 3m3, from integer differences
-      const double D1 = s * (p1 - p2) + g * double(c1 - c2), D2 = s * (p2 - p3) + g * double(c2 - c3),
-                   D3 = s * (p3 - p1) + g * double(c3 - c1);
-      const double D_size = std::fabs(s * (p1 - p2)) + std::fabs(g * double(c1 - c2))
-                            + std::fabs(s * (p2 - p3)) + std::fabs(g * double(c2 - c3))
-                            + std::fabs(s * (p3 - p1)) + std::fabs(g * double(c3 - c1));
-      // |m|²/a² = ((1 + 2cos alpha)(m1 + m2 + m3)² + 4 sin²(alpha/2)(S - P))/3, as for the length
-      const double x = std::sqrt(t.f) * sum, y = 2 * t.sh * std::sqrt(0.5 * (D1 * D1 + D2 * D2 + D3 * D3));
-      const double r = std::sqrt(x * x + y * y);
-      const double spread = 8 * eps * 2 * t.sh * D_size;
-      m = {a * r * std::sqrt(1 / 3.0), (spread == 0 ? 0 : spread / r) + 8 * eps};
-      V = {3 * a * s * std::sqrt(t.f), 6 * eps};
+    case System::rhombohedral:  // lambda = 3a²
+      rhombohedral_normal(a, alpha, h, k, l, u, v, w, m, V);
       break;
-    }
     case System::monoclinic: {
       const double cb = std::cos(beta);
       const Vector r{a * (a * u + c * w * cb), b * b * v, c * (a * u * cb + c * w)};
