@@ -229,6 +229,20 @@ TEST(ReflectionList, BadInput) {
        "xtalcalc: the least d '1A' is not a positive number of Angstrom\n", 2},
       {"D infinite", {"-c", "cubic 4", "--dmin", "inf"}, "",
        "xtalcalc: the least d 'inf' is not a positive number of Angstrom\n", 2},
+      {"D with a decimal comma: the dialogue's hint", {"-c", "cubic 4", "--dmin", "1,6"}, "",
+       "xtalcalc: the least d '1,6' is not a positive number of Angstrom (a decimal comma? type 1.6)\n", 2},
+      {"D in hexadecimal: decimal only", {"-c", "cubic 4", "--dmin", "0x1p1"}, "",
+       "xtalcalc: the least d '0x1p1' is not a positive number of Angstrom (numbers are decimal here, not "
+       "hexadecimal)\n", 2},
+      {"D with a Unicode minus sign", {"-c", "cubic 4", "--dmin", "\xE2\x88\x92" "1"}, "",
+       "xtalcalc: the least d '\\xE2\\x88\\x921' is not a positive number of Angstrom (a Unicode minus sign? type "
+       "-)\n", 2},
+      {"a wavelength with a decimal comma", {"-c", "cubic 4", "--wavelength", "1,5406"}, "",
+       "xtalcalc: the wavelength '1,5406' is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, "
+       "CuKa, CuKb1 (Cu, Mo, Co, Fe, Cr, Ag) (a decimal comma? type 1.5406)\n", 2},
+      {"a wavelength in hexadecimal", {"-c", "cubic 4", "--wavelength", "0x4"}, "",
+       "xtalcalc: the wavelength '0x4' is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, "
+       "CuKa, CuKb1 (Cu, Mo, Co, Fe, Cr, Ag) (numbers are decimal here, not hexadecimal)\n", 2},
       {"no such line", {"-c", "cubic 4", "--wavelength", "CuKa3"}, "",
        "xtalcalc: the wavelength 'CuKa3' is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, "
        "CuKa, CuKb1 (Cu, Mo, Co, Fe, Cr, Ag)\n", 2},

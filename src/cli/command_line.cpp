@@ -37,9 +37,10 @@ int split(std::string_view text, std::string_view* words, int room) {
 }
 
 // Whether an operand is an index rather than a question word, and an
-// argument "-1" a negative index rather than an option.
+// argument "-1" a negative index rather than an option; a minus sign pasted
+// for '-', as in "−1", makes an index too, which is then not read.
 bool index_like(std::string_view w) {
-  const std::size_t at = !w.empty() && (w[0] == '-' || w[0] == '+') ? 1 : 0;
+  const std::size_t at = w.empty() ? 0 : w[0] == '-' || w[0] == '+' ? 1 : pasted_minus(w, 0);
   return at < w.size() && w[at] >= '0' && w[at] <= '9';
 }
 

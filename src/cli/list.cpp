@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,12 +15,10 @@ namespace xtalcalc::cli {
 
 namespace {
 
-// A positive finite number typed whole, or NaN.
+// A positive finite decimal number typed whole, or NaN.
 double positive(const char* typed) {
-  char* end = nullptr;
-  errno = 0;
-  const double x = std::strtod(typed, &end);
-  return *typed != '\0' && end && *end == '\0' && std::isfinite(x) && x > 0 ? x : std::nan("");
+  double x = 0;
+  return read_decimal(typed, x) == Reading::number && x > 0 ? x : std::nan("");
 }
 
 // The names in a list, commas between.
@@ -66,12 +62,13 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, 
     if (std::isnan(lambda))
       return usage("the wavelength " + quoted(o.wavelength) +
                    " is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, CuKa, CuKb1 "
-                   "(Cu, Mo, Co, Fe, Cr, Ag)");
+                   "(Cu, Mo, Co, Fe, Cr, Ag)" + not_decimal_note(o.wavelength));
   }
   double D = std::isnan(lambda) ? std::nan("") : lambda / 2;
   if (o.dmin) {
     D = positive(o.dmin);
-    if (std::isnan(D)) return usage("the least d " + quoted(o.dmin) + " is not a positive number of Angstrom");
+    if (std::isnan(D)) return usage("the least d " + quoted(o.dmin) + " is not a positive number of Angstrom" +
+                                          not_decimal_note(o.dmin));
     // What lies below λ/2 is out of reach.
     if (!std::isnan(lambda)) D = std::max(D, lambda / 2);
   }

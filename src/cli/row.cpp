@@ -29,7 +29,8 @@ bool read_index(Row& row, std::string_view typed, i16& index) {
   }
   fail(row, 2, "the index " + quoted(std::string(typed)) +
                    (whole && (error == std::errc::result_out_of_range || error == std::errc())
-                        ? " is out of range (-32768 to 32767)" : " is not an integer"));
+                        ? " is out of range (-32768 to 32767)"
+                        : " is not an integer" + not_decimal_note(std::string(typed))));
   return false;
 }
 
