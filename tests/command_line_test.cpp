@@ -140,6 +140,10 @@ TEST(CommandLine, StandardInput) {
       {"blank lines, # comments, CR LF and a last line without its line end", {"-c", "cubic 4", "--tsv"},
        "d 1 1 0\n\n   \n# a comment\n  # indented\nd 2 0 0\r\nvolume", "d\t1\t1\t0\t2.82843\nd\t2\t0\t0\t2\nvolume\t64\n",
        "", 0},
+      {"a # after the question begins a comment, glued to it or not", {"-c", "cubic 4", "--tsv"},
+       "d 1 1 1 # note\nd 1 0 0#1\nvolume\t# the cell's\nd 1 1 # 0\n",
+       "d\t1\t1\t1\t2.3094\nd\t1\t0\t0\t4\nvolume\t64\nd\tnan\n",
+       "xtalcalc: line 4: d takes 3 integers, or 4 on hexagonal axes, not 2\n", 2},
       {"commas between the indices, and tabs", {"-c", "cubic 4", "--tsv"}, "d,1,1,0\nd\t2 ,0, 0\n",
        "d\t1\t1\t0\t2.82843\nd\t2\t0\t0\t2\n", "", 0},
       {"aligned: the header again where the kind of row changes, and not where it comes back unchanged",
@@ -226,6 +230,29 @@ TEST(CommandLine, RowsWithoutAnswers) {
        "xtalcalc: line 2: the directions [1 0 -1 0] and [2 0 -2 0] are parallel: they have no common plane\n", 1},
       {"four indices in a cell that is not hexagonal", cubic, "d 1 1 -2 0\n", "d\t1\t1\t-2\t0\tnan\n",
        "xtalcalc: line 1: four indices are for a hexagonal cell, and the cell is cubic\n", 1},
+      {"four indices in a cell that is not hexagonal, whatever i is: one diagnostic, one status",
+       {"-c", "tetr 4 5", "--tsv", "d", "1", "1", "1", "1", "length 1 1 -2 1"}, "",
+       "d\t1\t1\t1\t1\tnan\nlength\t1\t1\t-2\t1\tnan\n",
+       "xtalcalc: argument 4: four indices are for a hexagonal cell, and the cell is tetragonal\n"
+       "xtalcalc: argument 9: four indices are for a hexagonal cell, and the cell is tetragonal\n", 1},
+      {"indices run together: the digits split as the question takes them, each with its sign", cubic,
+       "d 111\nd 1 11\nplanes 111 -100\nd 1a1\nd 1111\nd 11\nvolume 1\n",
+       "d\tnan\nd\tnan\nplanes\tnan\nd\tnan\nd\tnan\nd\tnan\nvolume\tnan\n",
+       "xtalcalc: line 1: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 1?)\n"
+       "xtalcalc: line 2: d takes 3 integers, or 4 on hexagonal axes, not 2 (1 1 1?)\n"
+       "xtalcalc: line 3: planes takes 6 integers, or 8 on hexagonal axes, not 2 (1 1 1 -1 0 0?)\n"
+       "xtalcalc: line 4: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
+       "xtalcalc: line 5: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
+       "xtalcalc: line 6: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
+       "xtalcalc: line 7: volume takes no integers, not 1\n", 2},
+      {"four run together in a hexagonal cell, where i = -(h + k) holds of them", with(hexagonal, {"--tsv"}),
+       "d 11-20\nd 1111\nplanes 10-10 01-10\nd 111\n", "d\tnan\nd\tnan\nplanes\tnan\nd\tnan\n",
+       "xtalcalc: line 1: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 -2 0?)\n"
+       "xtalcalc: line 2: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
+       "xtalcalc: line 3: planes takes 6 integers, or 8 on hexagonal axes, not 2 (1 0 -1 0 0 1 -1 0?)\n"
+       "xtalcalc: line 4: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 1?)\n", 2},
+      {"run together in an operand too", {"-c", "cubic 4", "d", "111"}, "", "",
+       "xtalcalc: argument 3: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 1?)\n", 2},
       {"i is not -(h + k), T is not -(U + V): status 2", with(hexagonal, {"--tsv"}),
        "d 1 1 0 0\nlength 1 0 0 0\n", "d\t1\t1\t0\t0\tnan\nlength\t1\t0\t0\t0\tnan\n",
        "xtalcalc: line 1: in (1 1 0 0), i = 0 is not -(h + k) = -2\n"

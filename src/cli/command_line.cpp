@@ -287,7 +287,8 @@ class Lines {
 };
 
 // Skipped: blank lines and those whose first word begins with #; a line too
-// long to hold is blank only as far as it is held, and is not skipped.
+// long to hold is blank only as far as it is held, and is not skipped. A #
+// later in a line begins a comment, to the end of the line.
 bool skipped(std::string_view line, bool too_long) {
   for (char c : line)
     if (!blank(c)) return c == '#';
@@ -434,6 +435,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     std::string_view words[most_indices + 1];
     for (long long n = 1; table.written().status == 0 && lines.next(line, too_long, [&] { table.flush(); }); ++n) {
       if (skipped(line, too_long)) continue;
+      line = line.substr(0, line.find('#'));  // a comment after the question
       const int count = split(line, words, most_indices + 1);
       Row row;
       if (too_long) {
