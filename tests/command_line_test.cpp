@@ -120,6 +120,19 @@ TEST(CommandLine, Rows) {
        {"-c", "cubic 4", "d 1 1 0", "d", "-1", "0", "0", "--tsv", "planes 1 0 0", "1", "1", "0"}, "",
        "d\t1\t1\t0\t2.82843\nd\t-1\t0\t0\t4\nplanes\t1\t0\t0\t1\t1\t0\t45\n", "", 0},
       {"-- ends the options", {"-c", "cubic 4", "--tsv", "--", "d", "1", "0", "0"}, "", "d\t1\t0\t0\t4\n", "", 0},
+      {"--header: one line of the first row's column names, as the aligned header has them",
+       {"-c", "cubic 4", "--tsv", "--header", "d", "1", "1", "0", "planes", "1", "0", "0", "1", "1", "0"}, "",
+       "question\th\tk\tl\td/" + A + "\nd\t1\t1\t0\t2.82843\nplanes\t1\t0\t0\t1\t1\t0\t45\n", "", 0},
+      {"--header from standard input, after comments; the reciprocal cell's units in radians",
+       {"-c", "cubic 4", "--header", "--tsv", "--radians"}, "# the cell\nreciprocal\n",
+       "question\ta*/" + A + "\xE2\x81\xBB\xC2\xB9\tb*/" + A + "\xE2\x81\xBB\xC2\xB9\tc*/" + A +
+       "\xE2\x81\xBB\xC2\xB9\talpha*/rad\tbeta*/rad\tgamma*/rad\nreciprocal\t0.25\t0.25\t0.25\t1.5708\t1.5708\t1.5708\n",
+       "", 0},
+      {"--header over a first row that is no question", {"-c", "cubic 4", "--tsv", "--header"}, "x\nd 1 0 0\n",
+       "question\tresult\n'x'\tnan\nd\t1\t0\t0\t4\n", "xtalcalc: line 1: 'x' is not a question: " + words + "\n", 2},
+      {"--header without rows: nothing", {"-c", "cubic 4", "--tsv", "--header"}, "# none\n", "", "", 0},
+      {"--header aligned: the table as without it", {"-c", "cubic 4", "--header", "d", "1", "0", "0"}, "",
+       "question        h      k      l          d/" + A + "\nd               1      0      0            4\n", "", 0},
       {"indices are decimal, with a sign if wished", {"-c", "cubic 4", "--tsv", "d", "010", "+0", "-0"}, "",
        "d\t10\t0\t0\t0.4\n", "", 0},
       {"a cell 5.74e-11 degrees from flat, where an ulp of gamma is some 2e-4 of the volume: mpmath gives "
@@ -321,7 +334,7 @@ TEST(CommandLine, RowsWithoutAnswers) {
 // The cell and the options: a malformed one is one usage diagnostic and
 // status 2, an impossible cell one diagnostic and status 1; nothing computed.
 TEST(CommandLine, CellsAndOptions) {
-  const std::string options = "the options are --cell (-c), --tsv, --radians, --dmin, --centering, --laue, --wavelength, --help (-h) and --version";
+  const std::string options = "the options are --cell (-c), --tsv, --header, --radians, --dmin, --centering, --laue, --wavelength, --energy (-e), --help (-h) and --version";
   const Case cases[] = {
       {"the system by number, by a prefix, in any case", {"--tsv", "-c", "2 4 5", "d", "0", "0", "1"}, "",
        "d\t0\t0\t1\t5\n", "", 0},
@@ -392,6 +405,8 @@ TEST(CommandLine, CellsAndOptions) {
        "xtalcalc: the option '-c' needs a cell, as in -c 'cubic 4.05'\n", 2},
       {"the cell twice", {"-c", "cubic 4", "-c", "cubic 5"}, "", "",
        "xtalcalc: the cell is given twice: give --cell once\n", 2},
+      {"an ambiguous option names what it may be", {"-c", "cubic 4", "--h"}, "", "",
+       "xtalcalc: the option '--h' may be --header or --help: give more of its name\n", 2},
       {"an unknown option", {"-c", "cubic 4", "--tab"}, "", "", "xtalcalc: unknown option '--tab': " + options + "\n", 2},
       {"a value for an option that takes none", {"-c", "cubic 4", "--tsv=yes"}, "", "",
        "xtalcalc: the option --tsv takes no value: '--tsv=yes'\n", 2},

@@ -19,9 +19,9 @@ namespace xtalcalc::cli {
 namespace {
 
 struct Options {
-  bool help = false, version = false, tsv = false, in_radians = false;
+  bool help = false, version = false, tsv = false, header = false, in_radians = false;
   const char* cell = nullptr;
-  ListOptions list;  // --dmin, --centering, --wavelength
+  ListOptions list;  // --dmin, --centering, --laue, --wavelength, --energy
   int alone_at = 0;           // the place in argv of the first --help or --version
   std::vector<int> operands;  // their places in argv
 };
@@ -38,7 +38,7 @@ int split(std::string_view text, std::string_view* words, int room) {
 
 // Whether an operand is an index rather than a question word, and an
 // argument "-1" a negative index rather than an option; a minus sign pasted
-// for '-', as in "−1", makes an index too, which is then not read.
+// for '-' (U+2212 and the like) makes an index too, which is then not read.
 bool index_like(std::string_view w) {
   const std::size_t at = w.empty() ? 0 : w[0] == '-' || w[0] == '+' ? 1 : pasted_minus(w, 0);
   return at < w.size() && w[at] >= '0' && w[at] <= '9';
@@ -54,11 +54,13 @@ struct OptionName {
 constexpr OptionName option_names[] = {
     {"cell", "-c", "a cell, as in -c 'cubic 4.05'"},
     {"tsv", nullptr, nullptr},
+    {"header", nullptr, nullptr},
     {"radians", nullptr, nullptr},
     {"dmin", nullptr, "a value, as in --dmin 1.2"},
     {"centering", nullptr, "a value, as in --centering F"},
     {"laue", nullptr, "a value, as in --laue m-3"},
     {"wavelength", nullptr, "a value, as in --wavelength CuKa1"},
+    {"energy", "-e", "a value, as in --energy 8.04"},
     {"help", "-h", nullptr},
     {"version", nullptr, nullptr},
 };
@@ -91,25 +93,29 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
     }
     std::string name, value;
     bool has_value = false, ambiguous = false;
+    std::string could_be;  // the options an ambiguous prefix begins
     if (arg[1] == '-') {
       const std::size_t equals = arg.find('=');
       const std::string typed = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
       has_value = equals != std::string::npos;
       if (has_value) value = arg.substr(equals + 1);
       // The name typed whole, or the one name that it begins.
-      int begun = 0;
+      std::vector<std::string> begun;
       for (const OptionName& n : option_names) {
         if (typed == n.name) {
-          name = n.name, begun = 1;
+          name = n.name, begun = {name};
           break;
         }
-        if (!typed.empty() && std::string_view(n.name).substr(0, typed.size()) == typed) name = n.name, ++begun;
+        if (!typed.empty() && std::string_view(n.name).substr(0, typed.size()) == typed)
+          name = n.name, begun.push_back("--" + name);
       }
-      ambiguous = begun > 1;
+      ambiguous = begun.size() > 1;
+      for (std::size_t b = 0; ambiguous && b < begun.size(); ++b)
+        could_be += (b == 0 ? "" : b + 1 < begun.size() ? ", " : " or ") + begun[b];
     } else if (arg == "-h") {
       name = "help";
-    } else if (arg[1] == 'c') {
-      name = "cell";
+    } else if (arg[1] == 'c' || arg[1] == 'e') {
+      name = arg[1] == 'c' ? "cell" : "energy";
       has_value = arg.size() > 2;
       value = arg.substr(2);
     }
@@ -118,9 +124,10 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
                           : name == "centering"  ? &o.list.centering
                           : name == "laue"       ? &o.list.laue
                           : name == "wavelength" ? &o.list.wavelength
+                          : name == "energy"     ? &o.list.energy
                                                  : nullptr;
     if (ambiguous) {
-      outcome.fail(2, "the option " + quoted(arg) + " may be more than one: give more of its name");
+      outcome.fail(2, "the option " + quoted(arg) + " may be " + could_be + ": give more of its name");
       continue;
     }
     if (name.empty()) {
@@ -138,7 +145,11 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
     } else if (has_value) {
       outcome.fail(2, "the option --" + name + " takes no value: " + quoted(arg));
     } else {
-      (name == "help" ? o.help : name == "version" ? o.version : name == "tsv" ? o.tsv : o.in_radians) = true;
+      (name == "help"      ? o.help
+       : name == "version" ? o.version
+       : name == "tsv"     ? o.tsv
+       : name == "header"  ? o.header
+                           : o.in_radians) = true;
       if ((name == "help" || name == "version") && o.alone_at == 0) o.alone_at = i;
     }
   }
@@ -403,11 +414,11 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
           << ": a list of reflections takes no questions\n";
       return 2;
     }
-    return run_list(o.list, cell.cell, o.tsv, o.in_radians, out, err);
+    return run_list(o.list, cell.cell, o.tsv, o.header, o.in_radians, out, err);
   }
   if (o.list.centering || o.list.laue) {
     err << "xtalcalc: --" << (o.list.centering ? "centering" : "laue")
-        << " is for a list of reflections: give --dmin or --wavelength with it\n";
+        << " is for a list of reflections: give --dmin, --wavelength or --energy with it\n";
     return 2;
   }
   const std::vector<Operand> operands = read_operands(o, argv, cell.cell, outcome);
@@ -416,7 +427,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     return outcome.status;
   }
 
-  Table table(out, o.tsv, o.in_radians);
+  Table table(out, o.tsv, o.in_radians, o.header);
   int status = 0;
   auto write = [&](const Row& row, const char* where, long long n) {
     table.write(row);
