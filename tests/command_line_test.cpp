@@ -504,15 +504,31 @@ TEST(CommandLine, HelpListsTheQuestions) {
 
 #ifndef _WIN32
 // Rows typed at a terminal are answered as they come: each is written before
-// the program waits for the next line, and the diagnostic after its row.
+// the program waits for the next line, and the diagnostic after its row. A
+// line first says what is read there and how to end it; operands and lists
+// read nothing there, and say nothing of it.
 TEST(CommandLine, AnswersAtATerminalAsTyped) {
+  const std::string reading =
+      "xtalcalc: reading questions from the terminal, one a line, as d 1 1 0 (see --help); Ctrl-D ends them\n";
   const Outcome run = run_typed_at_terminal("d 1 0 0\nd 0 0 0\n", {"-c", "cubic 4", "--tsv"}, 1);
   EXPECT_EQ(run.status, -1) << "the program waits for more lines";
   EXPECT_EQ(run.out, "d\t1\t0\t0\t4\nd\t0\t0\t0\tnan\n");
-  EXPECT_EQ(run.err, "xtalcalc: line 2: the indices (0 0 0) name no plane\n");
+  EXPECT_EQ(run.err, reading + "xtalcalc: line 2: the indices (0 0 0) name no plane\n");
   const Outcome ended = run_typed_at_terminal("d 1 0 0\n\x04", {"-c", "cubic 4", "--tsv"});
   EXPECT_EQ(ended.status, 0) << "Ctrl-D ends the input";
   EXPECT_EQ(ended.out, "d\t1\t0\t0\t4\n");
+  EXPECT_EQ(ended.err, reading);
+  const Outcome nothing = run_typed_at_terminal("\x04", {"-c", "cubic 4"});
+  EXPECT_EQ(nothing.status, 0);
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_EQ(nothing.err, reading);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-c", "cubic 4", "--tsv", "volume"},
+                                               std::vector<std::string>{"-c", "cubic 4", "--tsv", "--dmin", "4"}}) {
+    const Outcome operands = run_typed_at_terminal("", args);
+    EXPECT_EQ(operands.status, 0) << args[3];
+    EXPECT_EQ(operands.out, args[3] == "volume" ? "volume\t64\n" : "1\t0\t0\t4\t6\n");
+    EXPECT_EQ(operands.err, "") << args[3];
+  }
 }
 
 // Rows asked for through a pipe, as a script asks them, are answered as they

@@ -306,6 +306,13 @@ bool skipped(std::string_view line, bool too_long) {
   return !too_long;
 }
 
+// What ends the input typed at a terminal.
+#ifdef _WIN32
+const char* const input_end = "Ctrl-Z and Enter";
+#else
+const char* const input_end = "Ctrl-D";
+#endif
+
 const char* const help_head =
     "Usage: xtalcalc [--help | -h | --version]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv] [--radians] [QUESTION ...]\n"
@@ -391,7 +398,7 @@ std::string help_text() {
 }  // namespace
 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
-        const ReadFailure& failed) {
+        const ReadFailure& failed, bool at_terminal) {
   Outcome outcome;
   const Options o = read_options(argc, argv, outcome);
   if (outcome.status == 0 && (o.help || o.version)) {
@@ -440,6 +447,9 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
   }
   int unread = 0;  // the errno of a read of standard input that failed
   if (o.operands.empty()) {
+    if (at_terminal)
+      err << "xtalcalc: reading questions from the terminal, one a line, as d 1 1 0 (see --help); " << input_end
+          << " ends them\n";
     Lines lines(*in.rdbuf(), failed);
     std::string_view line;
     bool too_long = false;
