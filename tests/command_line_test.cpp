@@ -487,6 +487,7 @@ TEST(CommandLine, HelpListsTheQuestions) {
   // its own, not only named in the usage or the dialogue's statuses.
   EXPECT_EQ(paragraph(help.out, "  --tsv "),
             "  --tsv       the rows tab-separated, without headers\n"
+            "  --header    with --tsv, one first line of the columns' names\n"
             "  --radians   angles in radians rather than degrees")
       << help.out;
   EXPECT_EQ(paragraph(help.out, "Exit status: 0 when every question"),

@@ -315,9 +315,9 @@ const char* const input_end = "Ctrl-D";
 
 const char* const help_head =
     "Usage: xtalcalc [--help | -h | --version]\n"
-    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv] [--radians] [QUESTION ...]\n"
+    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv [--header]] [--radians] [QUESTION ...]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--laue CLASS]\n"
-    "                [--wavelength L] [--tsv]\n"
+    "                [--wavelength L | --energy E] [--tsv [--header]]\n"
     "\n"
     "Interplanar spacings and the angles between planes and between zone axes,\n"
     "for the seven crystal systems.\n"
@@ -354,6 +354,7 @@ const char* const help_tail =
     "as U V T W, T = -(U + V); axis and plane then answer in four indices.\n"
     "\n"
     "  --tsv       the rows tab-separated, without headers\n"
+    "  --header    with --tsv, one first line of the columns' names\n"
     "  --radians   angles in radians rather than degrees\n"
     "\n"
     "With --dmin D or --wavelength L and no questions, xtalcalc lists the cell's\n"
@@ -373,6 +374,7 @@ const char* const help_tail =
     "                    (with R: -3); rhombohedral -3\n"
     "  --wavelength L    Angstrom, or a line: CuKa1, CuKa2, CuKa, CuKb1, and the same\n"
     "                    for Mo, Co, Fe, Cr and Ag\n"
+    "  --energy E, -e E  the beam's energy in keV, for the wavelength hc/E\n"
     "\n"
     "Exit status: 0 when every question is answered; 1 when some have no answer\n"
     "or the cell is impossible; 2 when some could not be read, the command line\n"
