@@ -248,16 +248,18 @@ TEST(CommandLine, RowsWithoutAnswers) {
        "d\t1\t1\t1\t1\tnan\nlength\t1\t1\t-2\t1\tnan\n",
        "xtalcalc: argument 4: four indices are for a hexagonal cell, and the cell is tetragonal\n"
        "xtalcalc: argument 9: four indices are for a hexagonal cell, and the cell is tetragonal\n", 1},
-      {"indices run together: the digits split as the question takes them, each with its sign", cubic,
-       "d 111\nd 1 11\nplanes 111 -100\nd 1a1\nd 1111\nd 11\nvolume 1\n",
-       "d\tnan\nd\tnan\nplanes\tnan\nd\tnan\nd\tnan\nd\tnan\nvolume\tnan\n",
+      {"indices run together: the digits split as the question takes them, each with its sign; four only in a "
+       "hexagonal cell", cubic,
+       "d 111\nd 1 11\nplanes 111 -100\nd 1a1\nd 1111\nd 11\nvolume 1\nd 11-20\n",
+       "d\tnan\nd\tnan\nplanes\tnan\nd\tnan\nd\tnan\nd\tnan\nvolume\tnan\nd\tnan\n",
        "xtalcalc: line 1: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 1?)\n"
        "xtalcalc: line 2: d takes 3 integers, or 4 on hexagonal axes, not 2 (1 1 1?)\n"
        "xtalcalc: line 3: planes takes 6 integers, or 8 on hexagonal axes, not 2 (1 1 1 -1 0 0?)\n"
        "xtalcalc: line 4: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
        "xtalcalc: line 5: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
        "xtalcalc: line 6: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
-       "xtalcalc: line 7: volume takes no integers, not 1\n", 2},
+       "xtalcalc: line 7: volume takes no integers, not 1\n"
+       "xtalcalc: line 8: d takes 3 integers, or 4 on hexagonal axes, not 1\n", 2},
       {"four run together in a hexagonal cell, where i = -(h + k) holds of them", with(hexagonal, {"--tsv"}),
        "d 11-20\nd 1111\nplanes 10-10 01-10\nd 111\n", "d\tnan\nd\tnan\nplanes\tnan\nd\tnan\n",
        "xtalcalc: line 1: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 -2 0?)\n"
@@ -374,6 +376,8 @@ TEST(CommandLine, CellsAndOptions) {
        "xtalcalc: the cell's 'a', '-0X1p2', is not a number (numbers are decimal here, not hexadecimal)\n", 2},
       {"an exponent without digits, a point alone", {"-c", "hex 1e ."}, "", "",
        "xtalcalc: the cell's 'a', '1e', is not a number\n", 2},
+      {"a point alone", {"-c", "cubic ."}, "", "", "xtalcalc: the cell's 'a', '.', is not a number\n", 2},
+      {"an exponent alone", {"-c", "cubic e5"}, "", "", "xtalcalc: the cell's 'a', 'e5', is not a number\n", 2},
       {"a no-break space is a blank", {"-c", "cubic\xC2\xA0" "4", "--tsv", "d", "1", "0", "0"}, "", "d\t1\t0\t0\t4\n",
        "", 0},
       {"so are the narrow and the figure space", {"-c", "hex\xE2\x80\xAF" "3\xE2\x80\x87" "5", "--tsv", "d", "1", "0", "0"},
