@@ -466,6 +466,8 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         row.question = find_question(row.word.data(), row.word.size());
         row.grave = 2;
         row.problem = "the line is longer than " + std::to_string(Lines::longest) + " characters";
+      } else if (count == 0) {  // no-break spaces alone, or before a comment: no word
+        answer_row(row, cell.cell, std::string_view(), words + 1, 0);
       } else {
         answer_row(row, cell.cell, words[0], words + 1, count - 1);
       }
