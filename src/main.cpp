@@ -42,6 +42,15 @@ bool errors_follow_output() {
 #endif
 }
 
+// Whether standard input is a terminal, where the questions are typed.
+bool input_is_terminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdin)) != 0;
+#else
+  return isatty(0) != 0;
+#endif
+}
+
 // A read of standard input that failed, as the C library holds it on stdin:
 // the C++ libraries that read std::cin through stdin (libc++, MSVC's) return
 // end-of-file for it, errno set by the read.
@@ -52,7 +61,8 @@ int stdin_failure() { return std::ferror(stdin) ? (errno > 0 ? errno : -1) : 0; 
 int main(int argc, char* argv[]) {
   // The answers are read through the C++ streams alone.
   std::ios_base::sync_with_stdio(false);
-  if (argc > 1) return xtalcalc::cli::run(argc, argv, std::cin, std::cout, std::cerr, stdin_failure);
+  if (argc > 1)
+    return xtalcalc::cli::run(argc, argv, std::cin, std::cout, std::cerr, stdin_failure, input_is_terminal());
   const xtalcalc::Outcome outcome = xtalcalc::run_dialogue(std::cin, std::cout, stdin_failure);
   if (outcome.status != 0)
     std::cerr << (errors_follow_output() ? "\n" : "") + ("xtalcalc: " + outcome.problem) + "\n";

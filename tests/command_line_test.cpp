@@ -120,6 +120,19 @@ TEST(CommandLine, Rows) {
        {"-c", "cubic 4", "d 1 1 0", "d", "-1", "0", "0", "--tsv", "planes 1 0 0", "1", "1", "0"}, "",
        "d\t1\t1\t0\t2.82843\nd\t-1\t0\t0\t4\nplanes\t1\t0\t0\t1\t1\t0\t45\n", "", 0},
       {"-- ends the options", {"-c", "cubic 4", "--tsv", "--", "d", "1", "0", "0"}, "", "d\t1\t0\t0\t4\n", "", 0},
+      {"--header: one line of the first row's column names, as the aligned header has them",
+       {"-c", "cubic 4", "--tsv", "--header", "d", "1", "1", "0", "planes", "1", "0", "0", "1", "1", "0"}, "",
+       "question\th\tk\tl\td/" + A + "\nd\t1\t1\t0\t2.82843\nplanes\t1\t0\t0\t1\t1\t0\t45\n", "", 0},
+      {"--header from standard input, after comments; the reciprocal cell's units in radians",
+       {"-c", "cubic 4", "--header", "--tsv", "--radians"}, "# the cell\nreciprocal\n",
+       "question\ta*/" + A + "\xE2\x81\xBB\xC2\xB9\tb*/" + A + "\xE2\x81\xBB\xC2\xB9\tc*/" + A +
+       "\xE2\x81\xBB\xC2\xB9\talpha*/rad\tbeta*/rad\tgamma*/rad\nreciprocal\t0.25\t0.25\t0.25\t1.5708\t1.5708\t1.5708\n",
+       "", 0},
+      {"--header over a first row that is no question", {"-c", "cubic 4", "--tsv", "--header"}, "x\nd 1 0 0\n",
+       "question\tresult\n'x'\tnan\nd\t1\t0\t0\t4\n", "xtalcalc: line 1: 'x' is not a question: " + words + "\n", 2},
+      {"--header without rows: nothing", {"-c", "cubic 4", "--tsv", "--header"}, "# none\n", "", "", 0},
+      {"--header aligned: the table as without it", {"-c", "cubic 4", "--header", "d", "1", "0", "0"}, "",
+       "question        h      k      l          d/" + A + "\nd               1      0      0            4\n", "", 0},
       {"indices are decimal, with a sign if wished", {"-c", "cubic 4", "--tsv", "d", "010", "+0", "-0"}, "",
        "d\t10\t0\t0\t0.4\n", "", 0},
       {"a cell 5.74e-11 degrees from flat, where an ulp of gamma is some 2e-4 of the volume: mpmath gives "
@@ -140,6 +153,10 @@ TEST(CommandLine, StandardInput) {
       {"blank lines, # comments, CR LF and a last line without its line end", {"-c", "cubic 4", "--tsv"},
        "d 1 1 0\n\n   \n# a comment\n  # indented\nd 2 0 0\r\nvolume", "d\t1\t1\t0\t2.82843\nd\t2\t0\t0\t2\nvolume\t64\n",
        "", 0},
+      {"a # after the question begins a comment, glued to it or not", {"-c", "cubic 4", "--tsv"},
+       "d 1 1 1 # note\nd 1 0 0#1\nvolume\t# the cell's\nd 1 1 # 0\n",
+       "d\t1\t1\t1\t2.3094\nd\t1\t0\t0\t4\nvolume\t64\nd\tnan\n",
+       "xtalcalc: line 4: d takes 3 integers, or 4 on hexagonal axes, not 2\n", 2},
       {"commas between the indices, and tabs", {"-c", "cubic 4", "--tsv"}, "d,1,1,0\nd\t2 ,0, 0\n",
        "d\t1\t1\t0\t2.82843\nd\t2\t0\t0\t2\n", "", 0},
       {"aligned: the header again where the kind of row changes, and not where it comes back unchanged",
@@ -226,6 +243,31 @@ TEST(CommandLine, RowsWithoutAnswers) {
        "xtalcalc: line 2: the directions [1 0 -1 0] and [2 0 -2 0] are parallel: they have no common plane\n", 1},
       {"four indices in a cell that is not hexagonal", cubic, "d 1 1 -2 0\n", "d\t1\t1\t-2\t0\tnan\n",
        "xtalcalc: line 1: four indices are for a hexagonal cell, and the cell is cubic\n", 1},
+      {"four indices in a cell that is not hexagonal, whatever i is: one diagnostic, one status",
+       {"-c", "tetr 4 5", "--tsv", "d", "1", "1", "1", "1", "length 1 1 -2 1"}, "",
+       "d\t1\t1\t1\t1\tnan\nlength\t1\t1\t-2\t1\tnan\n",
+       "xtalcalc: argument 4: four indices are for a hexagonal cell, and the cell is tetragonal\n"
+       "xtalcalc: argument 9: four indices are for a hexagonal cell, and the cell is tetragonal\n", 1},
+      {"indices run together: the digits split as the question takes them, each with its sign; four only in a "
+       "hexagonal cell", cubic,
+       "d 111\nd 1 11\nplanes 111 -100\nd 1a1\nd 1111\nd 11\nvolume 1\nd 11-20\n",
+       "d\tnan\nd\tnan\nplanes\tnan\nd\tnan\nd\tnan\nd\tnan\nvolume\tnan\nd\tnan\n",
+       "xtalcalc: line 1: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 1?)\n"
+       "xtalcalc: line 2: d takes 3 integers, or 4 on hexagonal axes, not 2 (1 1 1?)\n"
+       "xtalcalc: line 3: planes takes 6 integers, or 8 on hexagonal axes, not 2 (1 1 1 -1 0 0?)\n"
+       "xtalcalc: line 4: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
+       "xtalcalc: line 5: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
+       "xtalcalc: line 6: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
+       "xtalcalc: line 7: volume takes no integers, not 1\n"
+       "xtalcalc: line 8: d takes 3 integers, or 4 on hexagonal axes, not 1\n", 2},
+      {"four run together in a hexagonal cell, where i = -(h + k) holds of them", with(hexagonal, {"--tsv"}),
+       "d 11-20\nd 1111\nplanes 10-10 01-10\nd 111\n", "d\tnan\nd\tnan\nplanes\tnan\nd\tnan\n",
+       "xtalcalc: line 1: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 -2 0?)\n"
+       "xtalcalc: line 2: d takes 3 integers, or 4 on hexagonal axes, not 1\n"
+       "xtalcalc: line 3: planes takes 6 integers, or 8 on hexagonal axes, not 2 (1 0 -1 0 0 1 -1 0?)\n"
+       "xtalcalc: line 4: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 1?)\n", 2},
+      {"run together in an operand too", {"-c", "cubic 4", "d", "111"}, "", "",
+       "xtalcalc: argument 3: d takes 3 integers, or 4 on hexagonal axes, not 1 (1 1 1?)\n", 2},
       {"i is not -(h + k), T is not -(U + V): status 2", with(hexagonal, {"--tsv"}),
        "d 1 1 0 0\nlength 1 0 0 0\n", "d\t1\t1\t0\t0\tnan\nlength\t1\t0\t0\t0\tnan\n",
        "xtalcalc: line 1: in (1 1 0 0), i = 0 is not -(h + k) = -2\n"
@@ -236,6 +278,24 @@ TEST(CommandLine, RowsWithoutAnswers) {
        "zones\t-16384\t0\t16384\t0\t16383\t0\t-16383\t0\t180\n",
        "xtalcalc: line 1: [16384 0 -16384 0] is [32768 16384 0] on three axes, beyond -32768 to 32767\n"
        "xtalcalc: line 2: [-16385 0 16385 0] is [-32770 -16385 0] on three axes, beyond -32768 to 32767\n", 1},
+      {"a Unicode minus sign, an en dash: the dialogue's hint; hexadecimal: decimal only", cubic,
+       "d 1 0 \xE2\x88\x92" "1\nd \xE2\x80\x93" "1 0 0\nd 0x10 0 0\nd 1 0 -0x1\n", "d\tnan\nd\tnan\nd\tnan\nd\tnan\n",
+       "xtalcalc: line 1: the index '\\xE2\\x88\\x921' is not an integer (a Unicode minus sign? type -)\n"
+       "xtalcalc: line 2: the index '\\xE2\\x80\\x931' is not an integer (a Unicode minus sign? type -)\n"
+       "xtalcalc: line 3: the index '0x10' is not an integer (numbers are decimal here, not hexadecimal)\n"
+       "xtalcalc: line 4: the index '-0x1' is not an integer (numbers are decimal here, not hexadecimal)\n", 2},
+      {"a Unicode minus sign in an operand is an index, not a question word",
+       {"-c", "hex 4.989 17.062", "d", "1", "0", "\xE2\x88\x92" "1", "4", "d", "1", "0", "-1", "4"}, "",
+       "question            d/" + A + "\n"
+       "d                   nan\n"
+       "\n"
+       "question        h      k      i      l          d/" + A + "\n"
+       "d               1      0     -1      4      3.03546\n",
+       "xtalcalc: argument 3: the index '\\xE2\\x88\\x921' is not an integer (a Unicode minus sign? type -)\n", 2},
+      {"no-break spaces between the words of a line", cubic, "d\xC2\xA0" "1\xE2\x80\xAF" "0 0\n", "d\t1\t0\t0\t4\n", "", 0},
+      {"a line of no-break spaces, alone or before a comment, has no word, not the word of the line before it",
+       cubic, "d 1 0 0\n\xC2\xA0\n\xC2\xA0# x\n", "d\t1\t0\t0\t4\n''\tnan\n''\tnan\n",
+       "xtalcalc: line 2: '' is not a question: " + words + "\nxtalcalc: line 3: '' is not a question: " + words + "\n", 2},
       {"an index out of range, and one that is not an integer", cubic,
        "d 32767 -32768 0\nd 32768 0 0\nd -32769 0 0\nd 1.5 0 0\nd 1 x 0\n",
        "d\t32767\t-32768\t0\t8.63181e-05\nd\tnan\nd\tnan\nd\tnan\nd\tnan\n",
@@ -279,7 +339,7 @@ TEST(CommandLine, RowsWithoutAnswers) {
 // The cell and the options: a malformed one is one usage diagnostic and
 // status 2, an impossible cell one diagnostic and status 1; nothing computed.
 TEST(CommandLine, CellsAndOptions) {
-  const std::string options = "the options are --cell (-c), --tsv, --radians, --dmin, --centering, --laue, --wavelength, --help (-h) and --version";
+  const std::string options = "the options are --cell (-c), --tsv, --header, --radians, --dmin, --centering, --laue, --wavelength, --energy (-e), --help (-h) and --version";
   const Case cases[] = {
       {"the system by number, by a prefix, in any case", {"--tsv", "-c", "2 4 5", "d", "0", "0", "1"}, "",
        "d\t0\t0\t1\t5\n", "", 0},
@@ -292,7 +352,41 @@ TEST(CommandLine, CellsAndOptions) {
       {"an unknown system", {"-c", "cubical 4"}, "", "",
        "xtalcalc: the crystal system 'cubical' is none of cubic, tetragonal, orthorhombic, hexagonal, rhombohedral, "
        "monoclinic, triclinic (1-7)\n", 2},
-      {"too many parameters", {"-c", "cubic 4,5"}, "", "", "xtalcalc: a cubic cell takes 1 parameter (a), not 2\n", 2},
+      {"too many parameters", {"-c", "cubic 4 5"}, "", "", "xtalcalc: a cubic cell takes 1 parameter (a), not 2\n", 2},
+      {"a decimal comma makes a parameter too many: the dialogue's hint", {"-c", "cubic 5,43"}, "", "",
+       "xtalcalc: a cubic cell takes 1 parameter (a), not 2 (a decimal comma? type 5.43)\n", 2},
+      {"two decimal commas, two parameters too many: the first told", {"-c", "hex 4,989 17,062"}, "", "",
+       "xtalcalc: a hexagonal cell takes 2 parameters (a c), not 4 (a decimal comma? type 4.989)\n", 2},
+      {"one of two, a sign before it", {"-c", "hex -4,989 17.062"}, "", "",
+       "xtalcalc: a hexagonal cell takes 2 parameters (a c), not 3 (a decimal comma? type -4.989)\n", 2},
+      {"a decimal comma that does not explain the count: no hint", {"-c", "cubic 5,43 6"}, "", "",
+       "xtalcalc: a cubic cell takes 1 parameter (a), not 3\n", 2},
+      {"commas between the parameters, one short: no hint", {"-c", "ortho 3,4,5 6"}, "", "",
+       "xtalcalc: an orthorhombic cell takes 3 parameters (a b c), not 4\n", 2},
+      {"a standard uncertainty after a parameter is not read: 5.43088(5) is 5.43088, d(111) = a/sqrt(3)",
+       {"-c", "cubic 5.43088(5)", "--tsv", "d", "1", "1", "1"}, "", "d\t1\t1\t1\t3.13552\n", "", 0},
+      {"uncertainties on each parameter, as calcite's a and c: the d(1 0 4) of 4.989 and 17.062",
+       {"-c", "hex 4.989(2),17.062(11)", "--tsv", "d", "1", "0", "4"}, "", "d\t1\t0\t4\t3.03546\n", "", 0},
+      {"an uncertainty not closed", {"-c", "cubic 5.43088(5"}, "", "",
+       "xtalcalc: the cell's 'a', '5.43088(5', is not a number\n", 2},
+      {"an uncertainty without digits, or without its number", {"-c", "mono 5() (5) 5(x) 90"}, "", "",
+       "xtalcalc: the cell's 'a', '5()', is not a number\n", 2},
+      {"decimal numbers as C writes them: .5e1, 5., 5E+0", {"-c", "ortho .5e1 5. 5E+0", "--tsv", "volume"}, "",
+       "volume\t125\n", "", 0},
+      {"hexadecimal is not read", {"-c", "cubic 0x10"}, "", "",
+       "xtalcalc: the cell's 'a', '0x10', is not a number (numbers are decimal here, not hexadecimal)\n", 2},
+      {"nor a hexadecimal float with a sign", {"-c", "cubic -0X1p2"}, "", "",
+       "xtalcalc: the cell's 'a', '-0X1p2', is not a number (numbers are decimal here, not hexadecimal)\n", 2},
+      {"an exponent without digits, a point alone", {"-c", "hex 1e ."}, "", "",
+       "xtalcalc: the cell's 'a', '1e', is not a number\n", 2},
+      {"a point alone", {"-c", "cubic ."}, "", "", "xtalcalc: the cell's 'a', '.', is not a number\n", 2},
+      {"an exponent alone", {"-c", "cubic e5"}, "", "", "xtalcalc: the cell's 'a', 'e5', is not a number\n", 2},
+      {"a no-break space is a blank", {"-c", "cubic\xC2\xA0" "4", "--tsv", "d", "1", "0", "0"}, "", "d\t1\t0\t0\t4\n",
+       "", 0},
+      {"so are the narrow and the figure space", {"-c", "hex\xE2\x80\xAF" "3\xE2\x80\x87" "5", "--tsv", "d", "1", "0", "0"},
+       "", "d\t1\t0\t0\t2.59808\n", "", 0},
+      {"a Unicode minus sign in the cell: the dialogue's hint", {"-c", "tric 4 5 6 90 \xE2\x88\x92" "90 90"}, "", "",
+       "xtalcalc: the cell's 'beta', '\\xE2\\x88\\x9290', is not a number (a Unicode minus sign? type -)\n", 2},
       {"too many for an orthorhombic cell", {"-c", "o 3 4 5 6"}, "", "",
        "xtalcalc: an orthorhombic cell takes 3 parameters (a b c), not 4\n", 2},
       {"too few", {"-c", "tric 4 5 6 90 90"}, "", "",
@@ -318,6 +412,8 @@ TEST(CommandLine, CellsAndOptions) {
        "xtalcalc: the option '-c' needs a cell, as in -c 'cubic 4.05'\n", 2},
       {"the cell twice", {"-c", "cubic 4", "-c", "cubic 5"}, "", "",
        "xtalcalc: the cell is given twice: give --cell once\n", 2},
+      {"an ambiguous option names what it may be", {"-c", "cubic 4", "--h"}, "", "",
+       "xtalcalc: the option '--h' may be --header or --help: give more of its name\n", 2},
       {"an unknown option", {"-c", "cubic 4", "--tab"}, "", "", "xtalcalc: unknown option '--tab': " + options + "\n", 2},
       {"a value for an option that takes none", {"-c", "cubic 4", "--tsv=yes"}, "", "",
        "xtalcalc: the option --tsv takes no value: '--tsv=yes'\n", 2},
@@ -402,6 +498,7 @@ TEST(CommandLine, HelpListsTheQuestions) {
   // its own, not only named in the usage or the dialogue's statuses.
   EXPECT_EQ(paragraph(help.out, "  --tsv "),
             "  --tsv       the rows tab-separated, without headers\n"
+            "  --header    with --tsv, one first line of the columns' names\n"
             "  --radians   angles in radians rather than degrees")
       << help.out;
   EXPECT_EQ(paragraph(help.out, "Exit status: 0 when every question"),
@@ -419,15 +516,31 @@ TEST(CommandLine, HelpListsTheQuestions) {
 
 #ifndef _WIN32
 // Rows typed at a terminal are answered as they come: each is written before
-// the program waits for the next line, and the diagnostic after its row.
+// the program waits for the next line, and the diagnostic after its row. A
+// line first says what is read there and how to end it; operands and lists
+// read nothing there, and say nothing of it.
 TEST(CommandLine, AnswersAtATerminalAsTyped) {
+  const std::string reading =
+      "xtalcalc: reading questions from the terminal, one a line, as d 1 1 0 (see --help); Ctrl-D ends them\n";
   const Outcome run = run_typed_at_terminal("d 1 0 0\nd 0 0 0\n", {"-c", "cubic 4", "--tsv"}, 1);
   EXPECT_EQ(run.status, -1) << "the program waits for more lines";
   EXPECT_EQ(run.out, "d\t1\t0\t0\t4\nd\t0\t0\t0\tnan\n");
-  EXPECT_EQ(run.err, "xtalcalc: line 2: the indices (0 0 0) name no plane\n");
+  EXPECT_EQ(run.err, reading + "xtalcalc: line 2: the indices (0 0 0) name no plane\n");
   const Outcome ended = run_typed_at_terminal("d 1 0 0\n\x04", {"-c", "cubic 4", "--tsv"});
   EXPECT_EQ(ended.status, 0) << "Ctrl-D ends the input";
   EXPECT_EQ(ended.out, "d\t1\t0\t0\t4\n");
+  EXPECT_EQ(ended.err, reading);
+  const Outcome nothing = run_typed_at_terminal("\x04", {"-c", "cubic 4"});
+  EXPECT_EQ(nothing.status, 0);
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_EQ(nothing.err, reading);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-c", "cubic 4", "--tsv", "volume"},
+                                               std::vector<std::string>{"-c", "cubic 4", "--tsv", "--dmin", "4"}}) {
+    const Outcome operands = run_typed_at_terminal("", args);
+    EXPECT_EQ(operands.status, 0) << args[3];
+    EXPECT_EQ(operands.out, args[3] == "volume" ? "volume\t64\n" : "1\t0\t0\t4\t6\n");
+    EXPECT_EQ(operands.err, "") << args[3];
+  }
 }
 
 // Rows asked for through a pipe, as a script asks them, are answered as they

@@ -139,8 +139,10 @@ TEST(ReflectionList, Rows) {
       {"2θ at 180 degrees of an exact d (a = 4, λ = 8 = 2d): exactly 180",
        {"-c", "cubic 4", "--dmin", "1", "--wavelength", "8"},
        header + two_theta + "\n      1      0      0            4             6          180\n", "", 0},
-      {"a cell far below D, a NaN in the bounds of the loops: nothing listed, status 0",
-       {"-c", "cubic 1e-300", "--dmin", "1e30", "--tsv"}, "", "", 0},
+      {"a cell far below D, a NaN in the bounds of the loops: nothing listed, status 1 as for every list without "
+       "rows, and the largest d found some 1100 halvings of D down",
+       {"-c", "cubic 1e-300", "--dmin", "1e30", "--tsv"}, "",
+       "xtalcalc: no reflection has d of at least 1e+30 Angstrom: the largest d of this cell is 1e-300 Angstrom\n", 1},
       {"a cell too thin for six digits of d: nothing listed, status 1",
        {"-c", "tric 5.1 6.2 7.3 60 70 129.9999899", "--dmin", "0.5"}, "",
        "xtalcalc: the cell is too thin for six digits of d\n", 1},
@@ -191,6 +193,120 @@ std::string cubic_list(int n_most, bool tsv) {
 // might not fit: lists that end within a row of its size on either side,
 // and one of several buffers, every byte of them. (The d between n_most and
 // the next sum of three squares, 988 being none, is far from D.)
+// The beam as an energy, λ = hc/E with hc = 12.398419843320026 keV Angstrom
+// (CODATA 2018). The values are mpmath's, 40 digits, of hc/E and of
+// 2θ = 2 asin(λ sqrt(h² + k² + l²)/8) in the cubic cell a = 4: 8.04778 keV is
+// λ = 1.54060123951, 2θ(1 0 0) = 22.20621117 and 2θ(1 1 0) = 31.60740144
+// degrees; 17.4793 keV is λ = 0.70932015832, 2θ(1 0 0) = 0.177563211674 rad;
+// hc itself is λ = 1, 2θ(1 0 0) = 14.3615115629; 1.5 keV is λ = 8.26561322888,
+// λ/2 = 4.13280661444; 0.1 keV is λ = 123.984198433.
+TEST(ReflectionList, Energy) {
+  const std::string out_of_reach = "xtalcalc: no reflection lies within reach of ";
+  const Case cases[] = {
+      {"--energy E in keV", {"-c", "cubic 4", "--energy", "8.04778", "--dmin", "2.8", "--tsv"},
+       "1\t0\t0\t4\t6\t22.2062\n1\t1\t0\t2.82843\t12\t31.6074\n", "", 0},
+      {"-e, in radians", {"-c", "cubic 4", "-e", "17.4793", "--dmin", "4", "--tsv", "--radians"},
+       "1\t0\t0\t4\t6\t0.177563\n", "", 0},
+      {"-eE, --energy=E: hc keV is 1 Angstrom", {"-c", "cubic 4", "-e12.398419843320026", "--dmin", "4", "--tsv"},
+       "1\t0\t0\t4\t6\t14.3615\n", "", 0},
+      {"an energy too low for the cell: its wavelength and half of it told", {"-c", "cubic 4", "--energy=1.5"}, "",
+       out_of_reach + "1.5 keV, the wavelength 8.26561 Angstrom, which needs d of at least 4.13281 Angstrom: the "
+       "largest d of this cell is 4 Angstrom\n", 1},
+      {"0.1 keV", {"-c", "cubic 4", "--en", "0.1"}, "",
+       out_of_reach + "0.1 keV, the wavelength 123.984 Angstrom, which needs d of at least 61.9921 Angstrom: the "
+       "largest d of this cell is 4 Angstrom\n", 1},
+      {"--wavelength 8.04 is Angstrom, not keV", {"-c", "cubic 4", "--wavelength", "8.04"}, "",
+       out_of_reach + "the wavelength 8.04 Angstrom, which needs d of at least 4.02 Angstrom: the largest d of this "
+       "cell is 4 Angstrom\n", 1},
+      {"an energy of zero", {"-c", "cubic 4", "--energy", "0"}, "",
+       "xtalcalc: the energy '0' is not a positive number of keV\n", 2},
+      {"an energy whose wavelength is beyond the doubles", {"-c", "cubic 4", "--energy", "1e-308"}, "",
+       "xtalcalc: the energy '1e-308' is not a positive number of keV\n", 2},
+      {"an energy with a decimal comma", {"-c", "cubic 4", "-e", "8,04"}, "",
+       "xtalcalc: the energy '8,04' is not a positive number of keV (a decimal comma? type 8.04)\n", 2},
+      {"an energy and a wavelength", {"-c", "cubic 4", "-e", "8", "--wavelength", "CuKa1"}, "",
+       "xtalcalc: give the wavelength or the energy, not both: --wavelength or --energy\n", 2},
+      {"-e without its value", {"-c", "cubic 4", "-e"}, "",
+       "xtalcalc: the option '-e' needs a value, as in --energy 8.04\n", 2},
+      {"the energy twice", {"-c", "cubic 4", "-e", "8", "--energy", "9"}, "",
+       "xtalcalc: the option --energy is given twice: give it once\n", 2},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+// A list that reaches no reflection: one line that says so, with the
+// largest d of the cell's list (its centering and class), and status 1, as
+// grep selects no line. D decides where it is at least λ/2, λ where it is not.
+TEST(ReflectionList, NothingReached) {
+  const std::string nothing = "xtalcalc: no reflection has d of at least ";
+  const Case cases[] = {
+      {"D equal to the largest d lists it", {"-c", "cubic 4", "--dmin", "4", "--tsv"}, "1\t0\t0\t4\t6\n", "", 0},
+      {"D just above it", {"-c", "cubic 4", "--dmin", "4.0001", "--tsv"}, "",
+       nothing + "4.0001 Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
+      {"D far above it, aligned: no header either", {"-c", "cubic 4", "--dmin", "100"}, "",
+       nothing + "100 Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
+      {"F leaves (1 1 1) the largest", {"-c", "cubic 4", "--dmin", "3", "--centering", "F"}, "",
+       nothing + "3 Angstrom: the largest d of this cell is 2.3094 Angstrom\n", 1},
+      {"a wavelength that reaches (1 0 0) at 180 degrees", {"-c", "cubic 4", "--wavelength", "8", "--tsv"},
+       "1\t0\t0\t4\t6\t180\n", "", 0},
+      {"one just beyond", {"-c", "cubic 4", "--wavelength", "8.0002"}, "",
+       "xtalcalc: no reflection lies within reach of the wavelength 8.0002 Angstrom, which needs d of at least "
+       "4.0001 Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
+      {"far beyond", {"-c", "cubic 4", "--wavelength", "100"}, "",
+       "xtalcalc: no reflection lies within reach of the wavelength 100 Angstrom, which needs d of at least 50 "
+       "Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
+      {"D below λ/2: λ decides", {"-c", "cubic 4", "--dmin", "3", "--wavelength", "9"}, "",
+       "xtalcalc: no reflection lies within reach of the wavelength 9 Angstrom, which needs d of at least 4.5 "
+       "Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
+      {"D equal to λ/2: λ decides", {"-c", "cubic 4", "--dmin", "4.5", "--wavelength", "9"}, "",
+       "xtalcalc: no reflection lies within reach of the wavelength 9 Angstrom, which needs d of at least 4.5 "
+       "Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
+      {"D above λ/2: D decides", {"-c", "cubic 4", "--dmin", "5", "--wavelength", "9"}, "",
+       nothing + "5 Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+// The X-ray lines as papers write them: the Greek alpha and beta, in either
+// case, and subscript digits, as UTF-8; each the same list as its ASCII name.
+TEST(ReflectionList, LinesAsPapersWriteThem) {
+  const struct {
+    const char* typed;
+    const char* ascii;
+  } names[] = {{"CuK\xCE\xB1" "1", "CuKa1"}, {"CuK\xCE\xB1\xE2\x82\x81", "CuKa1"}, {"cuk\xCE\x91" "2", "CuKa2"},
+               {"MoK\xCE\xB2" "1", "MoKb1"}, {"CoK\xCE\xB1\xE2\x82\x82", "CoKa2"}, {"AgK\xCE\xB1", "AgKa"},
+               {"FeK\xCE\x92\xE2\x82\x81", "FeKb1"}};
+  for (const auto& n : names) {
+    const Outcome ascii = run_xtalcalc("", {"-c", "cubic 4", "--tsv", "--dmin", "1.5", "--wavelength", n.ascii});
+    ASSERT_EQ(ascii.status, 0) << n.ascii;
+    ASSERT_NE(ascii.out, "") << n.ascii;
+    const Outcome typed = run_xtalcalc("", {"-c", "cubic 4", "--tsv", "--dmin", "1.5", "--wavelength", n.typed});
+    EXPECT_EQ(typed.out, ascii.out) << n.ascii;
+    EXPECT_EQ(typed.err, "") << n.ascii;
+    EXPECT_EQ(typed.status, 0) << n.ascii;
+  }
+  check({"no such line, in Greek", {"-c", "cubic 4", "--wavelength", "CuK\xCE\xB1" "3"}, "",
+         "xtalcalc: the wavelength 'CuK\\xCE\\xB13' is neither a positive number of Angstrom nor a line such as CuKa1, "
+         "CuKa2, CuKa, CuKb1 (Cu, Mo, Co, Fe, Cr, Ag)\n", 2});
+}
+
+// --header: one line of the columns' names before the tab-separated rows,
+// as the aligned header names them; the aligned list keeps its own.
+TEST(ReflectionList, Header) {
+  const Case cases[] = {
+      {"with 2θ in degrees", {"-c", "cubic 4", "--tsv", "--header", "--dmin", "2.8", "--wavelength", "CuKa1"},
+       "h\tk\tl\td/\xC3\x85\tmultiplicity\t2\xCE\xB8/\xC2\xB0\n1\t0\t0\t4\t6\t22.2056\n1\t1\t0\t2.82843\t12\t31.6065\n",
+       "", 0},
+      {"in radians", {"-c", "cubic 4", "--tsv", "--head", "--dmin", "4", "--wavelength", "4", "--radians"},
+       "h\tk\tl\td/\xC3\x85\tmultiplicity\t2\xCE\xB8/rad\n1\t0\t0\t4\t6\t1.0472\n", "", 0},
+      {"without a wavelength", {"-c", "cubic 4", "--header", "--tsv", "--dmin", "4"},
+       "h\tk\tl\td/\xC3\x85\tmultiplicity\n1\t0\t0\t4\t6\n", "", 0},
+      {"aligned, as without it", {"-c", "cubic 4", "--header", "--dmin", "4"},
+       header + "\n      1      0      0            4             6\n", "", 0},
+  };
+  for (const Case& t : cases) check(t);
+}
+
 TEST(ReflectionList, OutputAtAndPastItsBuffer) {
   const struct {
     const char* why;
@@ -229,6 +345,20 @@ TEST(ReflectionList, BadInput) {
        "xtalcalc: the least d '1A' is not a positive number of Angstrom\n", 2},
       {"D infinite", {"-c", "cubic 4", "--dmin", "inf"}, "",
        "xtalcalc: the least d 'inf' is not a positive number of Angstrom\n", 2},
+      {"D with a decimal comma: the dialogue's hint", {"-c", "cubic 4", "--dmin", "1,6"}, "",
+       "xtalcalc: the least d '1,6' is not a positive number of Angstrom (a decimal comma? type 1.6)\n", 2},
+      {"D in hexadecimal: decimal only", {"-c", "cubic 4", "--dmin", "0x1p1"}, "",
+       "xtalcalc: the least d '0x1p1' is not a positive number of Angstrom (numbers are decimal here, not "
+       "hexadecimal)\n", 2},
+      {"D with a Unicode minus sign", {"-c", "cubic 4", "--dmin", "\xE2\x88\x92" "1"}, "",
+       "xtalcalc: the least d '\\xE2\\x88\\x921' is not a positive number of Angstrom (a Unicode minus sign? type "
+       "-)\n", 2},
+      {"a wavelength with a decimal comma", {"-c", "cubic 4", "--wavelength", "1,5406"}, "",
+       "xtalcalc: the wavelength '1,5406' is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, "
+       "CuKa, CuKb1 (Cu, Mo, Co, Fe, Cr, Ag) (a decimal comma? type 1.5406)\n", 2},
+      {"a wavelength in hexadecimal", {"-c", "cubic 4", "--wavelength", "0x4"}, "",
+       "xtalcalc: the wavelength '0x4' is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, "
+       "CuKa, CuKb1 (Cu, Mo, Co, Fe, Cr, Ag) (numbers are decimal here, not hexadecimal)\n", 2},
       {"no such line", {"-c", "cubic 4", "--wavelength", "CuKa3"}, "",
        "xtalcalc: the wavelength 'CuKa3' is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, "
        "CuKa, CuKb1 (Cu, Mo, Co, Fe, Cr, Ag)\n", 2},
@@ -258,7 +388,7 @@ TEST(ReflectionList, BadInput) {
       {"questions with a list", {"-c", "cubic 4", "--dmin", "2", "d", "1", "1", "1"}, "",
        "xtalcalc: argument 5, 'd': a list of reflections takes no questions\n", 2},
       {"a centering alone", {"-c", "cubic 4", "--centering", "F", "d", "1", "1", "1"}, "",
-       "xtalcalc: --centering is for a list of reflections: give --dmin or --wavelength with it\n", 2},
+       "xtalcalc: --centering is for a list of reflections: give --dmin, --wavelength or --energy with it\n", 2},
       {"a lower class of another system", {"-c", "cubic 4", "--dmin", "1", "--laue", "4/m"}, "",
        "xtalcalc: the Laue class '4/m' does not fit a cubic cell, which takes m-3m, m-3\n", 2},
       {"-3m1 with R: only -3 below the holohedry", {"-c", "hex 5 17", "--centering", "R", "--dmin", "1", "--laue", "-3m1"},
@@ -270,14 +400,14 @@ TEST(ReflectionList, BadInput) {
       {"a class written otherwise", {"-c", "cubic 4", "--dmin", "1", "--laue", "m3"}, "",
        "xtalcalc: the Laue class 'm3' does not fit a cubic cell, which takes m-3m, m-3\n", 2},
       {"a class alone", {"-c", "cubic 4", "--laue", "m-3"}, "",
-       "xtalcalc: --laue is for a list of reflections: give --dmin or --wavelength with it\n", 2},
+       "xtalcalc: --laue is for a list of reflections: give --dmin, --wavelength or --energy with it\n", 2},
       {"a class missing", {"-c", "cubic 4", "--dmin", "1", "--laue"}, "",
        "xtalcalc: the option '--laue' needs a value, as in --laue m-3\n", 2},
       {"D twice", {"-c", "cubic 4", "--dmin", "2", "--dmin", "3"}, "",
        "xtalcalc: the option --dmin is given twice: give it once\n", 2},
       {"D missing", {"-c", "cubic 4", "--dmin"}, "", "xtalcalc: the option '--dmin' needs a value, as in --dmin 1.2\n", 2},
       {"--ce: --cell or --centering", {"-c", "cubic 4", "--ce", "F"}, "",
-       "xtalcalc: the option '--ce' may be more than one: give more of its name\n", 2},
+       "xtalcalc: the option '--ce' may be --cell or --centering: give more of its name\n", 2},
       {"a list of a cell that is not read", {"-c", "cubic", "--dmin", "1"}, "",
        "xtalcalc: a cubic cell takes 1 parameter (a), not 0\n", 2},
   };

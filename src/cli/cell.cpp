@@ -1,7 +1,6 @@
 #include "cell.hpp"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -82,7 +81,67 @@ std::vector<Cell> near_cells(const Cell& c) {
   return near;
 }
 
+// The parameter as typed without a standard uncertainty after it, as the
+// (5) of 5.43088(5): digits in parentheses after something.
+std::string without_uncertainty(const std::string& t) {
+  const std::size_t open = t.rfind('(');
+  if (open == std::string::npos || open == 0 || open + 2 >= t.size() || t.back() != ')' ||
+      t.find_first_not_of("0123456789", open + 1) != t.size() - 1)
+    return t;
+  return t.substr(0, open);
+}
+
+// Where the cell has a parameter too many for each of its words with a
+// decimal comma, as 5,43 of 'cubic 5,43': the note of the first.
+std::string decimal_commas(std::string_view typed, std::size_t parameters, int count) {
+  std::string note;
+  std::size_t commas = 0;
+  for_each_word(
+      typed,
+      [&](std::string_view w) {
+        const std::string word(w);
+        const std::size_t comma = word.find(',');
+        if (comma == std::string::npos || word.find(',', comma + 1) != std::string::npos) return;
+        const std::string n = decimal_comma_note(word.substr(0, comma), word.substr(comma));
+        if (n.empty()) return;
+        if (note.empty()) note = n;
+        ++commas;
+      },
+      false);
+  return parameters == commas + std::size_t(count) ? note : "";
+}
+
 }  // namespace
+
+Reading read_decimal(const std::string& typed, double& x) {
+  std::size_t at = typed.size() > 0 && (typed[0] == '+' || typed[0] == '-') ? 1 : 0;
+  const auto digits = [&] {
+    const std::size_t from = at;
+    while (at < typed.size() && typed[at] >= '0' && typed[at] <= '9') ++at;
+    return at - from;
+  };
+  std::size_t mantissa = digits();
+  if (at < typed.size() && typed[at] == '.') ++at, mantissa += digits();
+  bool decimal = mantissa > 0;
+  if (decimal && at < typed.size() && (typed[at] == 'e' || typed[at] == 'E')) {
+    ++at;
+    if (at < typed.size() && (typed[at] == '+' || typed[at] == '-')) ++at;
+    decimal = digits() > 0;
+  }
+  x = 0;
+  if (!decimal || at != typed.size()) return Reading::not_a_number;
+  x = std::strtod(typed.c_str(), nullptr);
+  return std::isfinite(x) ? Reading::number : Reading::out_of_range;
+}
+
+std::string not_decimal_note(const std::string& typed) {
+  if (const std::string note = pasted(typed); !note.empty()) return note;
+  const std::size_t sign = !typed.empty() && (typed[0] == '+' || typed[0] == '-') ? 1 : 0;
+  if (typed.compare(sign, 2, "0x") == 0 || typed.compare(sign, 2, "0X") == 0)
+    return " (numbers are decimal here, not hexadecimal)";
+  const std::size_t comma = typed.find(',');
+  return comma == std::string::npos ? "" : decimal_comma_note(typed.substr(0, comma), typed.substr(comma));
+}
 
 CellReading read_cell(std::string_view typed) {
   CellReading r;
@@ -103,8 +162,8 @@ CellReading read_cell(std::string_view typed) {
   if (int(w.size()) - 1 != s->count) {
     std::string names;
     for (int i = 0; i < s->count; ++i) names += std::string(i ? " " : "") + s->parameters[i];
-    fail(2, a_cell(*s) + " takes " + std::to_string(s->count) + " parameter" +
-                (s->count > 1 ? "s" : "") + " (" + names + "), not " + std::to_string(w.size() - 1));
+    fail(2, a_cell(*s) + " takes " + std::to_string(s->count) + " parameter" + (s->count > 1 ? "s" : "") + " (" +
+                names + "), not " + std::to_string(w.size() - 1) + decimal_commas(typed, w.size() - 1, s->count));
     return r;
   }
 
@@ -112,12 +171,10 @@ CellReading read_cell(std::string_view typed) {
   for (int i = 0; i < s->count; ++i) {
     const std::string& t = w[i + 1];
     const char* name = s->parameters[i];
-    char* end = nullptr;
-    errno = 0;
-    p[i] = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || (!std::isfinite(p[i]) && errno != ERANGE))
-      fail(2, std::string("the cell's '") + name + "', " + quoted(t) + ", is not a number");
-    else if (!std::isfinite(p[i]))
+    const Reading read = read_decimal(without_uncertainty(t), p[i]);
+    if (read == Reading::not_a_number)
+      fail(2, std::string("the cell's '") + name + "', " + quoted(t) + ", is not a number" + not_decimal_note(t));
+    else if (read == Reading::out_of_range)
       fail(2, std::string("the cell's '") + name + "', " + quoted(t) + ", is out of range");
   }
   if (r.grave) return r;

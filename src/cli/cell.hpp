@@ -41,7 +41,22 @@ struct Cell : lattice::Cell {
 // move of each pair, to first order. True for a cell with no `near`.
 bool steady(const Cell& cell, double v, const double* near_values);
 
-// The cell typed as "SYSTEM P1 P2 ...", blanks or commas between. `grave` is
+// A number of the command line, typed whole and in decimal: an optional
+// sign, digits with an optional point, and an optional exponent; no
+// hexadecimal, inf or nan. `number` where it is read, `out_of_range` for one
+// beyond the doubles, where x is infinite; a value below the normal doubles
+// is read as the nearest double.
+enum class Reading { number, not_a_number, out_of_range };
+Reading read_decimal(const std::string& typed, double& x);
+
+// The end of the diagnostic of text that is not a decimal number, where its
+// likely cause is seen: a Unicode minus sign or no-break space, hexadecimal,
+// or a decimal comma; empty otherwise.
+std::string not_decimal_note(const std::string& typed);
+
+// The cell typed as "SYSTEM P1 P2 ...", blanks or commas between; a
+// parameter may carry its standard uncertainty, as 5.43088(5), which is not
+// read. `grave` is
 // 0 for a cell that is read and exists; 2 for text that is not a cell; 1 for
 // a cell that is read but impossible. `problem` then says why, on one line.
 struct CellReading {

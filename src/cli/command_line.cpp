@@ -19,9 +19,9 @@ namespace xtalcalc::cli {
 namespace {
 
 struct Options {
-  bool help = false, version = false, tsv = false, in_radians = false;
+  bool help = false, version = false, tsv = false, header = false, in_radians = false;
   const char* cell = nullptr;
-  ListOptions list;  // --dmin, --centering, --wavelength
+  ListOptions list;  // --dmin, --centering, --laue, --wavelength, --energy
   int alone_at = 0;           // the place in argv of the first --help or --version
   std::vector<int> operands;  // their places in argv
 };
@@ -37,9 +37,10 @@ int split(std::string_view text, std::string_view* words, int room) {
 }
 
 // Whether an operand is an index rather than a question word, and an
-// argument "-1" a negative index rather than an option.
+// argument "-1" a negative index rather than an option; a minus sign pasted
+// for '-' (U+2212 and the like) makes an index too, which is then not read.
 bool index_like(std::string_view w) {
-  const std::size_t at = !w.empty() && (w[0] == '-' || w[0] == '+') ? 1 : 0;
+  const std::size_t at = w.empty() ? 0 : w[0] == '-' || w[0] == '+' ? 1 : pasted_minus(w, 0);
   return at < w.size() && w[at] >= '0' && w[at] <= '9';
 }
 
@@ -53,11 +54,13 @@ struct OptionName {
 constexpr OptionName option_names[] = {
     {"cell", "-c", "a cell, as in -c 'cubic 4.05'"},
     {"tsv", nullptr, nullptr},
+    {"header", nullptr, nullptr},
     {"radians", nullptr, nullptr},
     {"dmin", nullptr, "a value, as in --dmin 1.2"},
     {"centering", nullptr, "a value, as in --centering F"},
     {"laue", nullptr, "a value, as in --laue m-3"},
     {"wavelength", nullptr, "a value, as in --wavelength CuKa1"},
+    {"energy", "-e", "a value, as in --energy 8.04"},
     {"help", "-h", nullptr},
     {"version", nullptr, nullptr},
 };
@@ -90,25 +93,29 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
     }
     std::string name, value;
     bool has_value = false, ambiguous = false;
+    std::string could_be;  // the options an ambiguous prefix begins
     if (arg[1] == '-') {
       const std::size_t equals = arg.find('=');
       const std::string typed = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
       has_value = equals != std::string::npos;
       if (has_value) value = arg.substr(equals + 1);
       // The name typed whole, or the one name that it begins.
-      int begun = 0;
+      std::vector<std::string> begun;
       for (const OptionName& n : option_names) {
         if (typed == n.name) {
-          name = n.name, begun = 1;
+          name = n.name, begun = {name};
           break;
         }
-        if (!typed.empty() && std::string_view(n.name).substr(0, typed.size()) == typed) name = n.name, ++begun;
+        if (!typed.empty() && std::string_view(n.name).substr(0, typed.size()) == typed)
+          name = n.name, begun.push_back("--" + name);
       }
-      ambiguous = begun > 1;
+      ambiguous = begun.size() > 1;
+      for (std::size_t b = 0; ambiguous && b < begun.size(); ++b)
+        could_be += (b == 0 ? "" : b + 1 < begun.size() ? ", " : " or ") + begun[b];
     } else if (arg == "-h") {
       name = "help";
-    } else if (arg[1] == 'c') {
-      name = "cell";
+    } else if (arg[1] == 'c' || arg[1] == 'e') {
+      name = arg[1] == 'c' ? "cell" : "energy";
       has_value = arg.size() > 2;
       value = arg.substr(2);
     }
@@ -117,9 +124,10 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
                           : name == "centering"  ? &o.list.centering
                           : name == "laue"       ? &o.list.laue
                           : name == "wavelength" ? &o.list.wavelength
+                          : name == "energy"     ? &o.list.energy
                                                  : nullptr;
     if (ambiguous) {
-      outcome.fail(2, "the option " + quoted(arg) + " may be more than one: give more of its name");
+      outcome.fail(2, "the option " + quoted(arg) + " may be " + could_be + ": give more of its name");
       continue;
     }
     if (name.empty()) {
@@ -137,7 +145,11 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
     } else if (has_value) {
       outcome.fail(2, "the option --" + name + " takes no value: " + quoted(arg));
     } else {
-      (name == "help" ? o.help : name == "version" ? o.version : name == "tsv" ? o.tsv : o.in_radians) = true;
+      (name == "help"      ? o.help
+       : name == "version" ? o.version
+       : name == "tsv"     ? o.tsv
+       : name == "header"  ? o.header
+                           : o.in_radians) = true;
       if ((name == "help" || name == "version") && o.alone_at == 0) o.alone_at = i;
     }
   }
@@ -286,18 +298,26 @@ class Lines {
 };
 
 // Skipped: blank lines and those whose first word begins with #; a line too
-// long to hold is blank only as far as it is held, and is not skipped.
+// long to hold is blank only as far as it is held, and is not skipped. A #
+// later in a line begins a comment, to the end of the line.
 bool skipped(std::string_view line, bool too_long) {
   for (char c : line)
     if (!blank(c)) return c == '#';
   return !too_long;
 }
 
+// What ends the input typed at a terminal.
+#ifdef _WIN32
+const char* const input_end = "Ctrl-Z and Enter";
+#else
+const char* const input_end = "Ctrl-D";
+#endif
+
 const char* const help_head =
     "Usage: xtalcalc [--help | -h | --version]\n"
-    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv] [--radians] [QUESTION ...]\n"
+    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv [--header]] [--radians] [QUESTION ...]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--laue CLASS]\n"
-    "                [--wavelength L] [--tsv]\n"
+    "                [--wavelength L | --energy E] [--tsv [--header]]\n"
     "\n"
     "Interplanar spacings and the angles between planes and between zone axes,\n"
     "for the seven crystal systems.\n"
@@ -334,6 +354,7 @@ const char* const help_tail =
     "as U V T W, T = -(U + V); axis and plane then answer in four indices.\n"
     "\n"
     "  --tsv       the rows tab-separated, without headers\n"
+    "  --header    with --tsv, one first line of the columns' names\n"
     "  --radians   angles in radians rather than degrees\n"
     "\n"
     "With --dmin D or --wavelength L and no questions, xtalcalc lists the cell's\n"
@@ -353,6 +374,7 @@ const char* const help_tail =
     "                    (with R: -3); rhombohedral -3\n"
     "  --wavelength L    Angstrom, or a line: CuKa1, CuKa2, CuKa, CuKb1, and the same\n"
     "                    for Mo, Co, Fe, Cr and Ag\n"
+    "  --energy E, -e E  the beam's energy in keV, for the wavelength hc/E\n"
     "\n"
     "Exit status: 0 when every question is answered; 1 when some have no answer\n"
     "or the cell is impossible; 2 when some could not be read, the command line\n"
@@ -378,7 +400,7 @@ std::string help_text() {
 }  // namespace
 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
-        const ReadFailure& failed) {
+        const ReadFailure& failed, bool at_terminal) {
   Outcome outcome;
   const Options o = read_options(argc, argv, outcome);
   if (outcome.status == 0 && (o.help || o.version)) {
@@ -401,11 +423,11 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
           << ": a list of reflections takes no questions\n";
       return 2;
     }
-    return run_list(o.list, cell.cell, o.tsv, o.in_radians, out, err);
+    return run_list(o.list, cell.cell, o.tsv, o.header, o.in_radians, out, err);
   }
   if (o.list.centering || o.list.laue) {
     err << "xtalcalc: --" << (o.list.centering ? "centering" : "laue")
-        << " is for a list of reflections: give --dmin or --wavelength with it\n";
+        << " is for a list of reflections: give --dmin, --wavelength or --energy with it\n";
     return 2;
   }
   const std::vector<Operand> operands = read_operands(o, argv, cell.cell, outcome);
@@ -414,7 +436,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     return outcome.status;
   }
 
-  Table table(out, o.tsv, o.in_radians);
+  Table table(out, o.tsv, o.in_radians, o.header);
   int status = 0;
   auto write = [&](const Row& row, const char* where, long long n) {
     table.write(row);
@@ -427,12 +449,16 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
   }
   int unread = 0;  // the errno of a read of standard input that failed
   if (o.operands.empty()) {
+    if (at_terminal)
+      err << "xtalcalc: reading questions from the terminal, one a line, as d 1 1 0 (see --help); " << input_end
+          << " ends them\n";
     Lines lines(*in.rdbuf(), failed);
     std::string_view line;
     bool too_long = false;
     std::string_view words[most_indices + 1];
     for (long long n = 1; table.written().status == 0 && lines.next(line, too_long, [&] { table.flush(); }); ++n) {
       if (skipped(line, too_long)) continue;
+      line = line.substr(0, line.find('#'));  // a comment after the question
       const int count = split(line, words, most_indices + 1);
       Row row;
       if (too_long) {
@@ -440,6 +466,8 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         row.question = find_question(row.word.data(), row.word.size());
         row.grave = 2;
         row.problem = "the line is longer than " + std::to_string(Lines::longest) + " characters";
+      } else if (count == 0) {  // no-break spaces alone, or before a comment: no word
+        answer_row(row, cell.cell, std::string_view(), words + 1, 0);
       } else {
         answer_row(row, cell.cell, words[0], words + 1, count - 1);
       }

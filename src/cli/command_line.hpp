@@ -16,9 +16,11 @@ namespace xtalcalc::cli {
 // malformed, the input could not be read (the rows of the lines before are
 // written) or the output could not be written. The diagnostics go to `err`,
 // one line each. `failed`, if given, tells a read of `in` that failed where
-// the stream buffer returns end-of-file for it (see ReadFailure).
+// the stream buffer returns end-of-file for it (see ReadFailure). Where
+// `at_terminal`, `in` is a terminal, and a line on `err` says, before the
+// questions are read from it, what it reads and how to end it.
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
-        const ReadFailure& failed = nullptr);
+        const ReadFailure& failed = nullptr, bool at_terminal = false);
 
 }  // namespace xtalcalc::cli
 

@@ -2,27 +2,26 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "listing.hpp"
+#include "number.hpp"
 #include "reader.hpp"
 #include "reflections.hpp"
+#include "table.hpp"
 #include "two_theta.hpp"
 
 namespace xtalcalc::cli {
 
 namespace {
 
-// A positive finite number typed whole, or NaN.
+// A positive finite decimal number typed whole, or NaN.
 double positive(const char* typed) {
-  char* end = nullptr;
-  errno = 0;
-  const double x = std::strtod(typed, &end);
-  return *typed != '\0' && end && *end == '\0' && std::isfinite(x) && x > 0 ? x : std::nan("");
+  double x = 0;
+  return read_decimal(typed, x) == Reading::number && x > 0 ? x : std::nan("");
 }
 
 // The names in a list, commas between.
@@ -52,26 +51,61 @@ bool steady_rows(const Cell& cell, const reflections::List& list) {
   return true;
 }
 
+// The wavelength of the X-ray line named, as the lines' own names have it
+// (CuKa1) or as papers write them, with the Greek alpha or beta (U+03B1,
+// U+03B2, in either case) and subscript digits one and two (U+2081, U+2082)
+// in UTF-8; NaN for no such line.
+double named_line(std::string name) {
+  static const struct {
+    const char* utf8;
+    char ascii;
+  } letters[] = {{"\xCE\xB1", 'a'}, {"\xCE\xB2", 'b'}, {"\xCE\x91", 'A'}, {"\xCE\x92", 'B'},
+                 {"\xE2\x82\x81", '1'}, {"\xE2\x82\x82", '2'}};
+  for (const auto& l : letters)
+    for (std::size_t at; (at = name.find(l.utf8)) != std::string::npos;) name.replace(at, std::strlen(l.utf8), 1, l.ascii);
+  return reflections::line_wavelength(name);
+}
+
+// The largest d that the list of the cell, with its centering and Laue
+// class, holds below D: the first row of the list to D/2, D/4, ...; NaN
+// where a list cannot be made.
+double largest_d(const lattice::Cell& c, char centering, const char* laue, double D) {
+  for (double below = D / 2; below > 0; below /= 2) {
+    const reflections::List l = reflections::list(c, centering, below, laue);
+    if (!l.problem.empty()) break;
+    if (!l.rows.empty()) return l.rows.front().d;
+  }
+  return std::nan("");
+}
+
 }  // namespace
 
-int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, std::ostream& out, std::ostream& err) {
+int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool in_radians, std::ostream& out,
+             std::ostream& err) {
   const auto usage = [&](const std::string& problem) {
     err << "xtalcalc: " << problem << '\n';
     return 2;
   };
   double lambda = std::nan("");
   if (o.wavelength) {
-    lambda = reflections::line_wavelength(o.wavelength);
+    if (o.energy) return usage("give the wavelength or the energy, not both: --wavelength or --energy");
+    lambda = named_line(o.wavelength);
     if (std::isnan(lambda)) lambda = positive(o.wavelength);
     if (std::isnan(lambda))
       return usage("the wavelength " + quoted(o.wavelength) +
                    " is neither a positive number of Angstrom nor a line such as CuKa1, CuKa2, CuKa, CuKb1 "
-                   "(Cu, Mo, Co, Fe, Cr, Ag)");
+                   "(Cu, Mo, Co, Fe, Cr, Ag)" + not_decimal_note(o.wavelength));
+  }
+  if (o.energy) {
+    lambda = hc / positive(o.energy);
+    if (!std::isfinite(lambda))
+      return usage("the energy " + quoted(o.energy) + " is not a positive number of keV" + not_decimal_note(o.energy));
   }
   double D = std::isnan(lambda) ? std::nan("") : lambda / 2;
   if (o.dmin) {
     D = positive(o.dmin);
-    if (std::isnan(D)) return usage("the least d " + quoted(o.dmin) + " is not a positive number of Angstrom");
+    if (std::isnan(D)) return usage("the least d " + quoted(o.dmin) + " is not a positive number of Angstrom" +
+                                          not_decimal_note(o.dmin));
     // What lies below λ/2 is out of reach.
     if (!std::isnan(lambda)) D = std::max(D, lambda / 2);
   }
@@ -102,6 +136,30 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, 
     return 1;
   }
   if (!std::isnan(lambda)) reflections::drop_unreachable(list, lambda);
+  if (list.rows.empty()) {
+    // As grep selects no line: status 1, and what the cell would list.
+    const bool by_lambda = !std::isnan(lambda) && !(o.dmin && positive(o.dmin) > lambda / 2);
+    const std::string wavelength = "the wavelength " + text(lambda) + " Angstrom";
+    err << "xtalcalc: "
+        << (!by_lambda ? "no reflection has d of at least " + text(D) + " Angstrom"
+                       : "no reflection lies within reach of " +
+                             (o.energy ? text(positive(o.energy)) + " keV, " + wavelength : wavelength) +
+                             ", which needs d of at least " + text(lambda / 2) + " Angstrom");
+    const double largest = largest_d(cell, centering, o.laue, D);
+    if (!std::isnan(largest)) err << ": the largest d of this cell is " << text(largest) << " Angstrom";
+    err << '\n';
+    return 1;
+  }
+  if (tsv && header) {
+    const std::string names = std::string("h\tk\tl\td/\xC3\x85\tmultiplicity") +
+                              (std::isnan(lambda) ? "" : in_radians ? "\t2\xCE\xB8/rad" : "\t2\xCE\xB8/\xC2\xB0") + "\n";
+    Outcome lost;
+    write_out(out, names.data(), names.size(), lost, false);
+    if (lost.status != 0) {
+      err << "xtalcalc: " << lost.problem << '\n';
+      return 2;
+    }
+  }
   const reflections::Written written = reflections::write(out, list, lambda, tsv, in_radians);
   if (!written.problem.empty()) {
     err << "xtalcalc: " << written.problem << '\n';

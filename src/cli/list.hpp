@@ -15,16 +15,24 @@ struct ListOptions {
   const char* centering = nullptr;
   const char* laue = nullptr;
   const char* wavelength = nullptr;
-  bool asked() const { return dmin || wavelength; }
+  const char* energy = nullptr;  // keV, for the wavelength hc/E
+  bool asked() const { return dmin || wavelength || energy; }
 };
 
+// hc in keV Angstrom (CODATA 2018, exact in the SI): the wavelength of a
+// photon of energy E keV is hc/E Angstrom.
+constexpr double hc = 12.398419843320026;
+
 // Reads the options and writes the list, aligned or, where `tsv`,
-// tab-separated, 2θ in degrees or, where `in_radians`, radians, and returns the exit status: 2 for an option that cannot be
-// read, a centering or Laue class that does not fit the lattice or a D beyond what the list
-// takes, with nothing written; 1 where the cell is too thin for the list or
-// some 2θ has no six digits; 2 where the output could not be written. One
-// line on `err` says why.
-int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool in_radians, std::ostream& out, std::ostream& err);
+// tab-separated, after a line of the columns' names where `header`, 2θ in
+// degrees or, where `in_radians`, radians, and returns the exit status: 2
+// for an option that cannot be read, a centering or Laue class that does not
+// fit the lattice or a D beyond what the list takes, with nothing written; 1
+// where the list has no rows (with the largest d it would have), the cell is
+// too thin for the list or some 2θ has no six digits; 2 where the output
+// could not be written. One line on `err` says why.
+int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool in_radians, std::ostream& out,
+             std::ostream& err);
 
 }  // namespace xtalcalc::cli
 

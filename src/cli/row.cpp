@@ -29,7 +29,8 @@ bool read_index(Row& row, std::string_view typed, i16& index) {
   }
   fail(row, 2, "the index " + quoted(std::string(typed)) +
                    (whole && (error == std::errc::result_out_of_range || error == std::errc())
-                        ? " is out of range (-32768 to 32767)" : " is not an integer"));
+                        ? " is out of range (-32768 to 32767)"
+                        : " is not an integer" + not_decimal_note(std::string(typed))));
   return false;
 }
 
@@ -85,6 +86,31 @@ std::string takes(const Question& q) {
          std::to_string(4 * q.triples) + " on hexagonal axes";
 }
 
+// Where indices were typed run together, as 111 for 1 1 1: " (1 1 1?)", each
+// digit with the sign before it one index, when they make as many as `q`
+// takes, on three axes or, in a hexagonal cell, four with i = -(h + k) or
+// T = -(U + V); empty otherwise.
+std::string run_together(const Question& q, const Cell& cell, const std::string_view* indices, int count) {
+  std::string split;
+  int n = 0, digits[4 * 2] = {};
+  for (int i = 0; i < count && i < most_indices; ++i) {
+    const std::string_view w = indices[i];
+    for (std::size_t at = 0; at < w.size();) {
+      const std::size_t from = at;
+      if (w[at] == '-' || w[at] == '+') ++at;
+      if (at == w.size() || w[at] < '0' || w[at] > '9' || n == 4 * 2) return "";
+      digits[n] = (w[from] == '-' ? -1 : 1) * (w[at] - '0');
+      split += std::string(n++ ? " " : "") + std::string(w.substr(from, ++at - from));
+    }
+  }
+  bool fits = n == 3 * q.triples;
+  if (n > 0 && n == 4 * q.triples && cell.system == System::hexagonal) {
+    fits = true;
+    for (int t = 0; t < q.triples; ++t) fits = fits && digits[4 * t + 2] == -(digits[4 * t] + digits[4 * t + 1]);
+  }
+  return fits && n > count ? " (" + split + "?)" : "";
+}
+
 // A length, volume or reciprocal length below the normal doubles has lost
 // digits; an angle of 0 is exact.
 bool below_normal(double x, const Column& c) {
@@ -110,13 +136,16 @@ void answer_row(Row& row, const Cell& cell, std::string_view word, const std::st
   }
   if (count != 3 * q->triples && count != 4 * q->triples) {
     row.malformed = true;
-    return fail(row, 2, takes(*q) + ", not " + std::to_string(count));
+    return fail(row, 2, takes(*q) + ", not " + std::to_string(count) + run_together(*q, cell, indices, count));
   }
   bool read = true;
   for (int i = 0; i < count; ++i) read = read_index(row, indices[i], row.typed[i]) && read;
   if (!read) return;
   row.read = true;
   row.four = count == 4 * q->triples && count > 0;
+  if (row.four && cell.system != System::hexagonal)
+    return fail(row, 1, std::string("four indices are for a hexagonal cell, and the cell is ") +
+                            lattice::name_of(cell.system).name);
   const int per = row.four ? 4 : 3;
   for (int t = 0; t < q->triples; ++t) {
     const i16* typed = row.typed + per * t;
@@ -127,9 +156,6 @@ void answer_row(Row& row, const Cell& cell, std::string_view word, const std::st
     }
   }
   if (row.grave) return;
-  if (row.four && cell.system != System::hexagonal)
-    return fail(row, 1, std::string("four indices are for a hexagonal cell, and the cell is ") +
-                            lattice::name_of(cell.system).name);
   for (int t = 0; t < q->triples; ++t) {
     const i16(&x)[3] = row.triples[t];
     if (x[0] == 0 && x[1] == 0 && x[2] == 0)

@@ -42,7 +42,7 @@ const char* unit(Unit u, bool in_radians) {
 
 }  // namespace
 
-Table::Table(std::ostream& o, bool t, bool r) : out(o), tsv(t), in_radians(r) {}
+Table::Table(std::ostream& o, bool t, bool r, bool n) : out(o), tsv(t), in_radians(r), names(n) {}
 
 void Table::text(const char* s, std::size_t size) {
   std::memcpy(buffer + used, s, size);
@@ -104,8 +104,10 @@ void Table::index_names(const Row& row, bool results) {
 void Table::header(const Row& row) {
   if (any) text("\n");
   text("question");
-  std::memset(buffer + used, ' ', word_width - 8);
-  used += word_width - 8;
+  if (!tsv) {
+    std::memset(buffer + used, ' ', word_width - 8);
+    used += word_width - 8;
+  }
   const Question* q = row.question;
   if (!q) {
     field("result", 6, number_width, 6);
@@ -128,7 +130,7 @@ void Table::header(const Row& row) {
 void Table::write(const Row& row) {
   if (used > sizeof buffer - longest_row) deliver(false);
   const Kind kind = {row.question, row.read, row.four};
-  if (!tsv && (!any || kind != last)) header(row);
+  if (tsv ? names && !any : !any || kind != last) header(row);
   any = true;
   last = kind;
 

@@ -17,9 +17,10 @@ void write_out(std::ostream& out, const char* text, std::size_t size, Outcome& o
 
 class Table {
  public:
-  // Rows tab-separated without headers where `tsv`, else aligned; angles in
-  // radians where `in_radians`, else in degrees.
-  Table(std::ostream& out, bool tsv, bool in_radians);
+  // Rows tab-separated without headers where `tsv`, but for one line of the
+  // first row's column names where `names`; else aligned. Angles in radians
+  // where `in_radians`, else in degrees.
+  Table(std::ostream& out, bool tsv, bool in_radians, bool names = false);
 
   void write(const Row& row);
 
@@ -48,7 +49,7 @@ class Table {
   void index_names(const Row& row, bool results);
 
   std::ostream& out;
-  const bool tsv, in_radians;
+  const bool tsv, in_radians, names;
   bool any = false;  // a row has been written
   Kind last = {};
   Outcome lost;

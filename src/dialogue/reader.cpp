@@ -90,13 +90,6 @@ const LookAlike* look_alike(const std::string& text, std::size_t at) {
   return nullptr;
 }
 
-// The likely cause of text that cannot be read, for the first look-alike in
-// it; empty if it holds none.
-std::string pasted(const std::string& text) {
-  for (std::size_t at = 0; at < text.size(); ++at)
-    if (const LookAlike* l = look_alike(text, at)) return l->hint;
-  return "";
-}
 
 // The answers as typed with blanks for the commas between them, where
 // `typed` is numbers separated by commas, as 1,1,0; empty where it is not.
@@ -119,7 +112,29 @@ std::string typed_answer(const char* name, const std::string& item, const std::s
   return std::string("the answer to ") + name + ", " + quoted(item) + ", " + why;
 }
 
+// The size of the look-alike with that hint at `at` of `text`, or 0.
+std::size_t look_alike_size(std::string_view text, std::size_t at, const char* hint) {
+  for (const LookAlike& l : look_alikes)
+    if (l.hint == hint && text.substr(at, std::strlen(l.utf8)) == l.utf8) return std::strlen(l.utf8);
+  return 0;
+}
+
 }  // namespace
+
+std::string pasted(const std::string& text) {
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (const LookAlike* l = look_alike(text, at)) return l->hint;
+  return "";
+}
+
+std::size_t pasted_minus(std::string_view text, std::size_t at) { return look_alike_size(text, at, minus); }
+std::size_t pasted_space(std::string_view text, std::size_t at) { return look_alike_size(text, at, space); }
+
+std::string decimal_comma_note(const std::string& whole, const std::string& fraction) {
+  if (whole.empty() || !decimal_comma(whole, fraction)) return "";
+  return " (a decimal comma? type " + whole + "." + fraction.substr(1, fraction.find_first_not_of(digits, 1) - 1) +
+         ")";
+}
 
 Reader::Reader(std::istream& i, Outcome& o, ReadFailure f)
     : in(i), outcome(o), numbers(std::use_facet<std::num_get<char>>(i.getloc())), failed(std::move(f)) {
@@ -172,9 +187,8 @@ void Reader::unreadable(const char* name, const std::string& item, const std::st
       problem += cause;
     } else if (last_kind == code) {
       problem += " (the crystal system is one character)";
-    } else if (last_kind == real && decimal_comma(answer, item)) {
-      problem +=
-          " (a decimal comma? type " + answer + "." + item.substr(1, item.find_first_not_of(digits, 1) - 1) + ")";
+    } else if (const std::string comma = decimal_comma_note(answer, item); last_kind == real && !comma.empty()) {
+      problem += comma;
     } else if (const std::string spaced = blanks_for_commas(answer + item); !spaced.empty()) {
       problem += " (commas between the answers? type blanks: " + spaced + ")";
     }
