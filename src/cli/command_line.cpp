@@ -45,35 +45,75 @@ bool index_like(std::string_view w) {
 }
 
 // The options, in the order the diagnostics list them: the long name, the
-// short one if any, and for an option that takes a value, what it looks like.
-struct OptionName {
+// short one if any; for an option that takes a value, its name in --help,
+// what it looks like in a diagnostic and where it is kept, or else the flag
+// it sets; and its line in --help, in the part of the table's options (1) or
+// of the list's (2), the first line only indented by the table.
+struct Option {
   const char* name;
   const char* short_name;
+  const char* value;
   const char* example;
+  const char* Options::*text;
+  const char* ListOptions::*list_text;
+  bool Options::*flag;
+  int part;
+  const char* help;
 };
-constexpr OptionName option_names[] = {
-    {"cell", "-c", "a cell, as in -c 'cubic 4.05'"},
-    {"tsv", nullptr, nullptr},
-    {"header", nullptr, nullptr},
-    {"radians", nullptr, nullptr},
-    {"dmin", nullptr, "a value, as in --dmin 1.2"},
-    {"centering", nullptr, "a value, as in --centering F"},
-    {"laue", nullptr, "a value, as in --laue m-3"},
-    {"wavelength", nullptr, "a value, as in --wavelength CuKa1"},
-    {"energy", "-e", "a value, as in --energy 8.04"},
-    {"help", "-h", nullptr},
-    {"version", nullptr, nullptr},
+constexpr Option options[] = {
+    {"cell", "-c", "CELL", "a cell, as in -c 'cubic 4.05'", &Options::cell, nullptr, nullptr, 0, ""},
+    {"tsv", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::tsv, 1, "the rows tab-separated, without headers"},
+    {"header", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::header, 1,
+     "with --tsv, one first line of the columns' names"},
+    {"radians", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::in_radians, 1,
+     "angles in radians rather than degrees"},
+    {"dmin", nullptr, "D", "a value, as in --dmin 1.2", nullptr, &ListOptions::dmin, nullptr, 2,
+     "the least d, Angstrom (with a wavelength, L/2 at least)"},
+    {"centering", nullptr, "X", "a value, as in --centering F", nullptr, &ListOptions::centering, nullptr, 2,
+     "leave out the reflections that the centering makes absent:\n"
+     "                    P, and cubic I F; tetragonal I; orthorhombic A B C I F;\n"
+     "                    hexagonal R (obverse); monoclinic A C I"},
+    {"laue", nullptr, "CLASS", "a value, as in --laue m-3", nullptr, &ListOptions::laue, nullptr, 2,
+     "a lower Laue class of the lattice than its holohedry:\n"
+     "                    cubic m-3; tetragonal 4/m; hexagonal 6/m -3m1 -31m -3\n"
+     "                    (with R: -3); rhombohedral -3"},
+    {"wavelength", nullptr, "L", "a value, as in --wavelength CuKa1", nullptr, &ListOptions::wavelength, nullptr, 2,
+     "Angstrom, or a line: CuKa1, CuKa2, CuKa, CuKb1, and the same\n"
+     "                    for Mo, Co, Fe, Cr and Ag"},
+    {"energy", "-e", "E", "a value, as in --energy 8.04", nullptr, &ListOptions::energy, nullptr, 2,
+     "the beam's energy in keV, for the wavelength hc/E"},
+    {"help", "-h", nullptr, nullptr, nullptr, nullptr, &Options::help, 0, ""},
+    {"version", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::version, 0, ""},
 };
 
 // "--cell (-c), --tsv, ... and --version".
 std::string option_list() {
   std::string list;
-  const std::size_t n = sizeof option_names / sizeof option_names[0];
+  const std::size_t n = sizeof options / sizeof options[0];
   for (std::size_t i = 0; i < n; ++i) {
-    list += (i == 0 ? "" : i + 1 < n ? ", " : " and ") + std::string("--") + option_names[i].name;
-    if (option_names[i].short_name) list += std::string(" (") + option_names[i].short_name + ")";
+    list += (i == 0 ? "" : i + 1 < n ? ", " : " and ") + std::string("--") + options[i].name;
+    if (options[i].short_name) list += std::string(" (") + options[i].short_name + ")";
   }
   return list;
+}
+
+// The option of a long name typed whole or begun, or of a short one;
+// `could_be` names the options that an ambiguous prefix begins.
+const Option* find_option(const std::string& arg, std::string& could_be) {
+  if (arg[1] != '-') {
+    for (const Option& o : options)
+      if (o.short_name && arg[1] == o.short_name[1] && (o.value || arg.size() == 2)) return &o;
+    return nullptr;
+  }
+  const std::string typed = arg.substr(2, arg.find('=') == std::string::npos ? std::string::npos : arg.find('=') - 2);
+  std::vector<const Option*> begun;
+  for (const Option& o : options) {
+    if (typed == o.name) return &o;
+    if (!typed.empty() && std::string_view(o.name).substr(0, typed.size()) == typed) begun.push_back(&o);
+  }
+  for (std::size_t b = 0; begun.size() > 1 && b < begun.size(); ++b)
+    could_be += (b == 0 ? "" : b + 1 < begun.size() ? ", " : " or ") + std::string("--") + begun[b]->name;
+  return begun.size() == 1 ? begun[0] : nullptr;
 }
 
 // Reads the options, or fails `outcome` with the first that is wrong. A long
@@ -91,65 +131,32 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
       options_end = true;
       continue;
     }
-    std::string name, value;
-    bool has_value = false, ambiguous = false;
-    std::string could_be;  // the options an ambiguous prefix begins
-    if (arg[1] == '-') {
-      const std::size_t equals = arg.find('=');
-      const std::string typed = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-      has_value = equals != std::string::npos;
-      if (has_value) value = arg.substr(equals + 1);
-      // The name typed whole, or the one name that it begins.
-      std::vector<std::string> begun;
-      for (const OptionName& n : option_names) {
-        if (typed == n.name) {
-          name = n.name, begun = {name};
-          break;
-        }
-        if (!typed.empty() && std::string_view(n.name).substr(0, typed.size()) == typed)
-          name = n.name, begun.push_back("--" + name);
-      }
-      ambiguous = begun.size() > 1;
-      for (std::size_t b = 0; ambiguous && b < begun.size(); ++b)
-        could_be += (b == 0 ? "" : b + 1 < begun.size() ? ", " : " or ") + begun[b];
-    } else if (arg == "-h") {
-      name = "help";
-    } else if (arg[1] == 'c' || arg[1] == 'e') {
-      name = arg[1] == 'c' ? "cell" : "energy";
-      has_value = arg.size() > 2;
-      value = arg.substr(2);
-    }
-    const char** valued = name == "cell"         ? &o.cell
-                          : name == "dmin"       ? &o.list.dmin
-                          : name == "centering"  ? &o.list.centering
-                          : name == "laue"       ? &o.list.laue
-                          : name == "wavelength" ? &o.list.wavelength
-                          : name == "energy"     ? &o.list.energy
-                                                 : nullptr;
-    if (ambiguous) {
+    std::string could_be;
+    const Option* option = find_option(arg, could_be);
+    if (!could_be.empty()) {
       outcome.fail(2, "the option " + quoted(arg) + " may be " + could_be + ": give more of its name");
       continue;
     }
-    if (name.empty()) {
+    if (!option) {
       outcome.fail(2, "unknown option " + quoted(arg) + ": the options are " + option_list());
-    } else if (valued) {
-      const bool is_cell = name == "cell";
-      const char* example = "";
-      for (const OptionName& n : option_names)
-        if (name == n.name) example = n.example;
-      if (*valued)
-        outcome.fail(2, is_cell ? "the cell is given twice: give --cell once"
-                                : "the option --" + name + " is given twice: give it once");
-      if (!has_value && i + 1 == argc) outcome.fail(2, "the option " + quoted(arg) + " needs " + std::string(example));
-      *valued = has_value ? argv[i] + (arg.size() - value.size()) : argv[++i];
+      continue;
+    }
+    const std::string name = option->name;
+    // A value after = for a long name, joined to a short one.
+    const std::size_t equals = arg[1] == '-' ? arg.find('=') : std::string::npos;
+    const bool has_value = arg[1] == '-' ? equals != std::string::npos : arg.size() > 2;
+    const std::size_t value_at = arg[1] == '-' ? equals + 1 : 2;
+    if (option->value) {
+      const char*& kept = option->text ? o.*(option->text) : o.list.*(option->list_text);
+      if (kept)
+        outcome.fail(2, name == "cell" ? "the cell is given twice: give --cell once"
+                                       : "the option --" + name + " is given twice: give it once");
+      if (!has_value && i + 1 == argc) outcome.fail(2, "the option " + quoted(arg) + " needs " + option->example);
+      kept = has_value ? argv[i] + value_at : argv[++i];
     } else if (has_value) {
       outcome.fail(2, "the option --" + name + " takes no value: " + quoted(arg));
     } else {
-      (name == "help"      ? o.help
-       : name == "version" ? o.version
-       : name == "tsv"     ? o.tsv
-       : name == "header"  ? o.header
-                           : o.in_radians) = true;
+      o.*(option->flag) = true;
       if ((name == "help" || name == "version") && o.alone_at == 0) o.alone_at = i;
     }
   }
@@ -352,10 +359,9 @@ const char* const help_tail =
     "\n"
     "A hexagonal cell also takes planes as h k i l, i = -(h + k), and directions\n"
     "as U V T W, T = -(U + V); axis and plane then answer in four indices.\n"
-    "\n"
-    "  --tsv       the rows tab-separated, without headers\n"
-    "  --header    with --tsv, one first line of the columns' names\n"
-    "  --radians   angles in radians rather than degrees\n"
+    "\n";
+
+const char* const help_list =
     "\n"
     "With --dmin D or --wavelength L and no questions, xtalcalc lists the cell's\n"
     "reflections with d of at least D Angstrom, one row for each set that the\n"
@@ -364,17 +370,9 @@ const char* const help_tail =
     "\n"
     "  xtalcalc -c 'cubic 5.43088' --centering F --wavelength CuKa1\n"
     "                            silicon's pattern with Cu Ka1, down to d = L/2\n"
-    "\n"
-    "  --dmin D          the least d, Angstrom (with a wavelength, L/2 at least)\n"
-    "  --centering X     leave out the reflections that the centering makes absent:\n"
-    "                    P, and cubic I F; tetragonal I; orthorhombic A B C I F;\n"
-    "                    hexagonal R (obverse); monoclinic A C I\n"
-    "  --laue CLASS      a lower Laue class of the lattice than its holohedry:\n"
-    "                    cubic m-3; tetragonal 4/m; hexagonal 6/m -3m1 -31m -3\n"
-    "                    (with R: -3); rhombohedral -3\n"
-    "  --wavelength L    Angstrom, or a line: CuKa1, CuKa2, CuKa, CuKb1, and the same\n"
-    "                    for Mo, Co, Fe, Cr and Ag\n"
-    "  --energy E, -e E  the beam's energy in keV, for the wavelength hc/E\n"
+    "\n";
+
+const char* const help_end =
     "\n"
     "Exit status: 0 when every question is answered; 1 when some have no answer\n"
     "or the cell is impossible; 2 when some could not be read, the command line\n"
@@ -382,6 +380,21 @@ const char* const help_tail =
     "shows nan, and one line on standard error says why.\n"
     "\n"
     "The manual: man xtalcalc\n";
+
+// The lines of --help of the options of one part, their names in a column
+// `width` wide.
+std::string option_lines(int part, std::size_t width) {
+  std::string lines;
+  for (const Option& o : options) {
+    if (o.part != part) continue;
+    const std::string value = o.value ? std::string(" ") + o.value : "";
+    std::string names = std::string("--") + o.name + value;
+    if (o.short_name) names += std::string(", ") + o.short_name + value;
+    names.resize(std::max(names.size() + 2, width), ' ');
+    lines += "  " + names + o.help + "\n";
+  }
+  return lines;
+}
 
 std::string help_text() {
   std::string h = help_head;
@@ -393,7 +406,7 @@ std::string help_text() {
     line.resize(std::max<std::size_t>(line.size() + 1, 28), ' ');
     h += line + q.meaning + "\n";
   }
-  h += help_tail;
+  h += help_tail + option_lines(1, 12) + help_list + option_lines(2, 18) + help_end;
   return h;
 }
 
