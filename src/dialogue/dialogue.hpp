@@ -1,7 +1,7 @@
 // The console dialogue of one run: banner, crystal system, cell, calculation
 // menu, indices, one result and the echo of the cell.
-#ifndef XTALCALC_DIALOGUE_HPP_
-#define XTALCALC_DIALOGUE_HPP_
+#ifndef XTALCALC_DIALOGUE_DIALOGUE_HPP_
+#define XTALCALC_DIALOGUE_DIALOGUE_HPP_
 
 #include <istream>
 #include <ostream>

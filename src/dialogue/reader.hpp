@@ -1,8 +1,8 @@
 // The reading of a run's answers: items of the input separated by blanks,
 // numbers read as the input stream reads them, what an answer leaves for the
 // next question, and the wording of what cannot be read.
-#ifndef XTALCALC_READER_HPP_
-#define XTALCALC_READER_HPP_
+#ifndef XTALCALC_DIALOGUE_READER_HPP_
+#define XTALCALC_DIALOGUE_READER_HPP_
 
 #include <functional>
 #include <istream>

@@ -36,8 +36,8 @@
 // as (1 1 0) and [1 1 0] of a hexagonal cell, or (1 0 1) and [4 0 1] of a
 // tetragonal one with a = 2 and c = 4: that gives exactly 0 or pi. Near pi
 // and pi/2 the normal angle errs ever less than its cross product does.
-#ifndef XTALCALC_LATTICE_HPP_
-#define XTALCALC_LATTICE_HPP_
+#ifndef XTALCALC_LATTICE_LATTICE_HPP_
+#define XTALCALC_LATTICE_LATTICE_HPP_
 
 #include <cstdint>
 

@@ -20,8 +20,8 @@
 // when its d is at least D, and also when its d as written, six digits, is:
 // a d written in one list, given as D, lists its row again, and a d that
 // falls short of D by less than its rounding is decided by what is written.
-#ifndef XTALCALC_REFLECTIONS_HPP_
-#define XTALCALC_REFLECTIONS_HPP_
+#ifndef XTALCALC_REFLECTIONS_REFLECTIONS_HPP_
+#define XTALCALC_REFLECTIONS_REFLECTIONS_HPP_
 
 #include <cstdint>
 #include <string>
