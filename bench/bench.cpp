@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue.hpp"
-#include "lattice.hpp"
-#include "number.hpp"
+#include "dialogue/dialogue.hpp"
+#include "lattice/lattice.hpp"
+#include "format/number.hpp"
 #ifdef XTALCALC_HAVE_GEMMI
 #include <gemmi/unitcell.hpp>
 #endif

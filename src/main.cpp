@@ -18,8 +18,8 @@
 #include <unistd.h>
 #endif
 
-#include "command_line.hpp"
-#include "dialogue.hpp"
+#include "cli/command_line.hpp"
+#include "dialogue/dialogue.hpp"
 
 namespace {
 

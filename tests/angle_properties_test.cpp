@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 #include "support.hpp"
 
 namespace {

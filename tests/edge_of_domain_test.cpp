@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 #include "support.hpp"
 
 namespace {

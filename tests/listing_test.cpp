@@ -8,8 +8,8 @@
 #include <streambuf>
 #include <string>
 
-#include "reflections.hpp"
-#include "listing.hpp"
+#include "reflections/reflections.hpp"
+#include "reflections/listing.hpp"
 
 namespace {
 

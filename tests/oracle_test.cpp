@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 #include "support.hpp"
 
 namespace {

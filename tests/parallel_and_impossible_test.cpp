@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 #include "support.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 #include "support.hpp"
 
 namespace {

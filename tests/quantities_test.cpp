@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 #include "support.hpp"
 
 namespace {

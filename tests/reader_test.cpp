@@ -13,9 +13,9 @@
 #include <string>
 #include <system_error>
 
-#include "command_line.hpp"
-#include "dialogue.hpp"
-#include "reader.hpp"
+#include "cli/command_line.hpp"
+#include "dialogue/dialogue.hpp"
+#include "dialogue/reader.hpp"
 #include "transcript.hpp"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "lattice.hpp"
-#include "number.hpp"
-#include "reflections.hpp"
+#include "lattice/lattice.hpp"
+#include "format/number.hpp"
+#include "reflections/reflections.hpp"
 #include "support.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 #include "support.hpp"
 
 namespace {

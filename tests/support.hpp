@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 
 namespace test {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "lattice.hpp"
-#include "reflections.hpp"
+#include "lattice/lattice.hpp"
+#include "reflections/reflections.hpp"
 #include "support.hpp"
-#include "two_theta.hpp"
+#include "reflections/two_theta.hpp"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "cell.hpp"
+#include "cli/cell.hpp"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "lattice.hpp"
-#include "number.hpp"
-#include "reader.hpp"
-#include "words.hpp"
+#include "lattice/lattice.hpp"
+#include "format/number.hpp"
+#include "dialogue/reader.hpp"
+#include "cli/words.hpp"
 
 namespace xtalcalc::cli {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 
 namespace xtalcalc::cli {
 

@@ -1,4 +1,4 @@
-#include "command_line.hpp"
+#include "cli/command_line.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cell.hpp"
-#include "dialogue.hpp"
-#include "list.hpp"
-#include "reader.hpp"
-#include "row.hpp"
-#include "table.hpp"
-#include "words.hpp"
+#include "cli/cell.hpp"
+#include "dialogue/dialogue.hpp"
+#include "cli/list.hpp"
+#include "dialogue/reader.hpp"
+#include "cli/row.hpp"
+#include "cli/table.hpp"
+#include "cli/words.hpp"
 
 namespace xtalcalc::cli {
 

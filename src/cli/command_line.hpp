@@ -6,7 +6,7 @@
 #include <istream>
 #include <ostream>
 
-#include "input.hpp"
+#include "format/input.hpp"
 
 namespace xtalcalc::cli {
 

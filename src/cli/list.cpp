@@ -1,4 +1,4 @@
-#include "list.hpp"
+#include "cli/list.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "listing.hpp"
-#include "number.hpp"
-#include "reader.hpp"
-#include "reflections.hpp"
-#include "table.hpp"
-#include "two_theta.hpp"
+#include "reflections/listing.hpp"
+#include "format/number.hpp"
+#include "dialogue/reader.hpp"
+#include "reflections/reflections.hpp"
+#include "cli/table.hpp"
+#include "reflections/two_theta.hpp"
 
 namespace xtalcalc::cli {
 

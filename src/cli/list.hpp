@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "cell.hpp"
+#include "cli/cell.hpp"
 
 namespace xtalcalc::cli {
 

@@ -1,11 +1,11 @@
-#include "questions.hpp"
+#include "cli/questions.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 
 namespace xtalcalc::cli {
 

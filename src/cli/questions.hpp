@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cell.hpp"
+#include "cli/cell.hpp"
 
 namespace xtalcalc::cli {
 

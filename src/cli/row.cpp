@@ -1,12 +1,12 @@
-#include "row.hpp"
+#include "cli/row.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
 
-#include "number.hpp"
-#include "reader.hpp"
+#include "format/number.hpp"
+#include "dialogue/reader.hpp"
 
 namespace xtalcalc::cli {
 

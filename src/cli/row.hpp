@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "questions.hpp"
+#include "cli/questions.hpp"
 
 namespace xtalcalc::cli {
 

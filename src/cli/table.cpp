@@ -1,4 +1,4 @@
-#include "table.hpp"
+#include "cli/table.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "number.hpp"
-#include "output.hpp"
-#include "reader.hpp"
+#include "format/number.hpp"
+#include "format/output.hpp"
+#include "dialogue/reader.hpp"
 
 namespace xtalcalc::cli {
 

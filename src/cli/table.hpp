@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <ostream>
 
-#include "dialogue.hpp"
-#include "row.hpp"
+#include "dialogue/dialogue.hpp"
+#include "cli/row.hpp"
 
 namespace xtalcalc::cli {
 

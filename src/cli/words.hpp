@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "reader.hpp"
+#include "dialogue/reader.hpp"
 
 namespace xtalcalc::cli {
 

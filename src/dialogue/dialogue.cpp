@@ -1,4 +1,4 @@
-#include "dialogue.hpp"
+#include "dialogue/dialogue.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include <sstream>
 #include <vector>
 
-#include "lattice.hpp"
-#include "number.hpp"
-#include "output.hpp"
-#include "reader.hpp"
+#include "lattice/lattice.hpp"
+#include "format/number.hpp"
+#include "format/output.hpp"
+#include "dialogue/reader.hpp"
 
 namespace xtalcalc {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "input.hpp"
+#include "format/input.hpp"
 
 namespace xtalcalc {
 

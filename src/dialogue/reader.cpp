@@ -1,4 +1,4 @@
-#include "reader.hpp"
+#include "dialogue/reader.hpp"
 
 #include <algorithm>
 #include <cctype>

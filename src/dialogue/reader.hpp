@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue.hpp"
-#include "input.hpp"
+#include "dialogue/dialogue.hpp"
+#include "format/input.hpp"
 
 namespace xtalcalc {
 

@@ -1,4 +1,4 @@
-#include "number.hpp"
+#include "format/number.hpp"
 
 #include <charconv>
 #include <cmath>

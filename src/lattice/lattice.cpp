@@ -8,12 +8,12 @@
 // run left to right as written; the compiler must not contract them into
 // fused multiply-adds (-ffp-contract=off). What keeps each result to six
 // digits, or gives NaN, is in precision.hpp.
-#include "lattice.hpp"
+#include "lattice/lattice.hpp"
 
 #include <cmath>
 #include <cstdint>
 
-#include "precision.hpp"
+#include "lattice/precision.hpp"
 
 namespace lattice {
 

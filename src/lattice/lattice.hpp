@@ -41,7 +41,7 @@
 
 #include <cstdint>
 
-#include "precision.hpp"
+#include "lattice/precision.hpp"
 
 namespace lattice {
 

@@ -1,6 +1,6 @@
 // The margins of a thin triclinic cell and what is taken from them, and the
 // bound on a cosine's error.
-#include "precision.hpp"
+#include "lattice/precision.hpp"
 
 namespace lattice {
 namespace detail {

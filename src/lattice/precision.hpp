@@ -18,8 +18,8 @@
 #include <initializer_list>
 #include <limits>
 
-#include "cell.hpp"
-#include "units.hpp"
+#include "lattice/cell.hpp"
+#include "lattice/units.hpp"
 
 namespace lattice {
 namespace detail {

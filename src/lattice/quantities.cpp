@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <numeric>
 
-#include "lattice.hpp"
-#include "precision.hpp"
+#include "lattice/lattice.hpp"
+#include "lattice/precision.hpp"
 
 namespace lattice {
 

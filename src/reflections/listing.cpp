@@ -1,13 +1,13 @@
-#include "listing.hpp"
+#include "reflections/listing.hpp"
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "number.hpp"
-#include "output.hpp"
-#include "two_theta.hpp"
+#include "format/number.hpp"
+#include "format/output.hpp"
+#include "reflections/two_theta.hpp"
 
 namespace reflections {
 

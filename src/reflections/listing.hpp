@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "reflections.hpp"
+#include "reflections/reflections.hpp"
 
 namespace reflections {
 

@@ -1,4 +1,4 @@
-#include "reflections.hpp"
+#include "reflections/reflections.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <limits>
 
-#include "lattice.hpp"
-#include "number.hpp"
-#include "precision.hpp"
+#include "lattice/lattice.hpp"
+#include "format/number.hpp"
+#include "lattice/precision.hpp"
 
 namespace reflections {
 

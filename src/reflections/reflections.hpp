@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "cell.hpp"
+#include "lattice/cell.hpp"
 
 namespace reflections {
 

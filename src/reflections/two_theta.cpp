@@ -1,10 +1,10 @@
-#include "two_theta.hpp"
+#include "reflections/two_theta.hpp"
 
 #include <cctype>
 #include <cmath>
 #include <limits>
 
-#include "precision.hpp"
+#include "lattice/precision.hpp"
 
 namespace reflections {
 

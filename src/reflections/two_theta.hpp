@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reflections.hpp"
+#include "reflections/reflections.hpp"
 
 namespace reflections {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../transcript.hpp"
-#include "dialogue.hpp"
+#include "dialogue/dialogue.hpp"
 
 namespace {
 
