@@ -1,19 +1,182 @@
-// The writing of rows: the writer's buffer, fields and lost writes.
+// The writing of numbers and rows: the six digits that write_number rounds
+// itself against printf's %.6g and std::to_chars on values chosen to be
+// hard, and the writer's buffer, fields and lost writes.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "number.hpp"
 #include "output.hpp"
 #include "writer.hpp"
 
 namespace {
+
+std::string written(char* (*write)(char*, double), double x) {
+  char text[xtalcalc::number_room];
+  char* const end = write(text, x);
+  return end ? std::string(text, end) : std::string("(general)");
+}
+
+std::string printf_g(double x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6g", x);
+  return text;
+}
+
+// Values where six digits are hard to round: decimal halfway points of six
+// digits and the doubles on each side of them; six nines and a half that
+// carry into the next power of ten (9.999995, 99999.95, 999999.5 and the
+// like); the powers of ten themselves and their neighbours, across the
+// exponents where %g turns from fixed to scientific (1e-5 and 1e-4, 1e5 and
+// 1e6) and where the exact powers of ten end (1e-17, 1e22, 1e27); the least
+// and largest doubles, the subnormals among them; each with either sign.
+std::vector<double> hard_values() {
+  std::vector<double> base;
+  for (int e = -30; e <= 32; ++e) {
+    const double p = std::pow(10.0, e);
+    for (double m : {1.0, 9.999995, 9.999994999, 9.9999950001, 1.000005, 1.234565, 5.000005, 2.5, 1.5,
+                     9.99999, 9.999999, 1.0000049999, 1.00000500001})
+      base.push_back(m * p);
+    base.push_back(std::stod("1e" + std::to_string(e)));  // the double nearest the power
+    base.push_back(std::stod("9.999995e" + std::to_string(e)));
+  }
+  // Halfway points of six digits, n + 1/2 for n of six digits, at many scales.
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> six(100000, 999999), exponent(-22, 28);
+  for (int i = 0; i < 20000; ++i)
+    base.push_back(std::stod(std::to_string(six(rng)) + "5e" + std::to_string(exponent(rng) - 6)));
+  for (double x : {std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                   std::numeric_limits<double>::denorm_min(), 1e-310, 4.9406564584124654e-324 * 3, 1e300, 1e-300})
+    base.push_back(x);
+
+  std::vector<double> values;
+  for (double x : base) {
+    double below = x, above = x;
+    values.push_back(x);
+    for (int ulps = 0; ulps < 4; ++ulps) {
+      below = std::nextafter(below, 0.0), above = std::nextafter(above, INFINITY);
+      values.push_back(below), values.push_back(above);
+    }
+  }
+  const std::size_t n = values.size();
+  for (std::size_t i = 0; i < n; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+// Every value written as %.6g and std::to_chars write it, and by the six
+// digits alone wherever those take it: nearly all of these, so that the
+// comparison is of them and not of the general writer.
+TEST(Number, SixDigitsAsPrintfWritesThem) {
+  const std::vector<double> values = hard_values();
+  for (double x : values) {
+    const std::string expected = written(xtalcalc::write_general, x);
+#ifndef _WIN32  // where printf is the C library's, not the Windows runtime's
+    ASSERT_EQ(printf_g(x), expected) << x;
+#endif
+    ASSERT_EQ(written(xtalcalc::write_number, x), expected) << std::hexfloat << x;
+    const std::string six = written(xtalcalc::write_six, x);
+    ASSERT_TRUE(six == "(general)" || six == expected) << std::hexfloat << x << " " << six << " " << expected;
+  }
+}
+
+// Where the six digits leave a value to the general writer: a scaled value
+// within 2^-30 of a half, on either side. Between 1e5 and 1e6 the scaling is
+// by 1 and exact, so y is x itself: 123456.5 + 2^-30 is at the bound, and
+// 2^-36 is an ulp there.
+TEST(Number, NearAHalfLeftToTheGeneralWriter) {
+  const double half = 123456.5, bound = std::ldexp(1, -30), ulp = std::ldexp(1, -36);
+  const struct {
+    double x;
+    const char* six;  // null where it is left to the general writer
+    const char* text;
+  } cases[] = {
+      {half, nullptr, "123456"},  // halfway, to even
+      {half + 1, nullptr, "123458"},
+      {half + bound - ulp, nullptr, "123457"},
+      {half + bound, "123457", "123457"},
+      {half + bound + ulp, "123457", "123457"},
+      {half - bound + ulp, nullptr, "123456"},
+      {half - bound, "123456", "123456"},
+      {half - bound - ulp, "123456", "123456"},
+      {half + 10 * bound, "123457", "123457"},
+      {half - 10 * bound, "123456", "123456"},
+      {-(half + bound), "-123457", "-123457"},
+      {-(half - bound + ulp), nullptr, "-123456"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(written(xtalcalc::write_six, c.x), c.six ? c.six : "(general)") << std::hexfloat << c.x;
+    EXPECT_EQ(written(xtalcalc::write_number, c.x), c.text) << std::hexfloat << c.x;
+  }
+}
+
+// Random doubles of every exponent that the six digits take, and some beyond:
+// within 1e-16 to 1e25, the six digits write every one (but one within 2^-30
+// of a half, some 2e-9 of them, none among these), and beyond they leave some
+// to the general writer; every one as it writes it.
+TEST(Number, RandomDoublesOfEveryExponent) {
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<std::uint64_t> mantissa(0, (std::uint64_t(1) << 52) - 1);
+  const struct {
+    int lo, hi;  // binary exponents drawn
+    bool all_six;
+  } ranges[] = {{-53, 83, true}, {-70, 100, false}};
+  for (const auto& range : ranges) {
+    std::uniform_int_distribution<int> exponent(1023 + range.lo, 1023 + range.hi);
+    std::size_t fast = 0;
+    const int n = 500000;
+    for (int i = 0; i < n; ++i) {
+      const std::uint64_t bits = (std::uint64_t(exponent(rng)) << 52) | mantissa(rng) | (std::uint64_t(i & 1) << 63);
+      double x;
+      std::memcpy(&x, &bits, sizeof x);
+      const std::string expected = written(xtalcalc::write_general, x), six = written(xtalcalc::write_six, x);
+      if (six == "(general)") continue;
+      ++fast;
+      ASSERT_EQ(six, expected) << std::hexfloat << x;
+    }
+    if (range.all_six)
+      EXPECT_EQ(fast, std::size_t(n));
+    else
+      EXPECT_LT(fast, std::size_t(n));
+  }
+}
+
+// What the general writer alone writes: zero, NaN, infinities, and what lies
+// beyond the exact powers of ten; write_number writes them the same.
+TEST(Number, LeftToTheGeneralWriter) {
+  const struct {
+    double x;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {std::nan(""), "nan"},
+      {-std::nan(""), "nan"},
+      {INFINITY, "inf"},
+      {-INFINITY, "-inf"},
+      {1.234565e-18, "1.23456e-18"},
+      {9.99999e-18, "9.99999e-18"},  // its exponent guessed as -18, scaled at -17 below 1e5
+      {1.5e28, "1.5e+28"},
+      {4.9406564584124654e-324, "4.94066e-324"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(written(xtalcalc::write_six, c.x), "(general)") << c.text;
+    EXPECT_EQ(written(xtalcalc::write_number, c.x), c.text);
+  }
+  // At the ends of the exact powers: 1e-17 and 9.99999e+26 are the six digits' own.
+  EXPECT_EQ(written(xtalcalc::write_six, 1e-17), "1e-17");
+  EXPECT_EQ(written(xtalcalc::write_six, 9.99999e26), "9.99999e+26");
+}
 
 // A stream buffer that records each write it is handed, takes `room`
 // characters, then fails with errno `error`, and whose sync fails where

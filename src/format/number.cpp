@@ -2,14 +2,101 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace xtalcalc {
+
+namespace {
+
+// The powers of ten that a double holds exactly.
+constexpr double exact_powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// x times 10^(5 - e), which lies within [1e5, 1e6) for the x of decimal
+// exponent e, by one rounded operation: a product or a quotient by an exact
+// power of ten, for e of -17 to 27.
+inline double scaled(double x, int e) { return e <= 5 ? x * exact_powers[5 - e] : x / exact_powers[e - 5]; }
+
+// The two digits of each number below 100.
+constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
+// The rounding to six digits, as std::to_chars and printf's %.6g do it: the
+// scaled value y = x 10^(5 - e) is one rounded operation from the exact
+// one, within half an ulp, 2^-33 at most below 2^20; its nearest integer is
+// the exact value's unless the exact value may lie on the other side of a
+// half, which within 2^-30 of one is left to std::to_chars. The decimal
+// exponent is guessed from the binary one, low by one at most: a guess that
+// is low makes y 1e6 or more, and is raised. At the true exponent y may
+// round up to 1e6, which is 1e5 at the next: the six digits of a value just
+// below a power of ten carry into it, as they do in the exact value, so y
+// never lies below 99999.5 and the digits n are always six.
+char* write_six(char* to, double x) {
+  const double a = std::fabs(x);
+  if (!(a > 0 && a <= std::numeric_limits<double>::max())) return nullptr;  // 0, NaN and inf
+  int binary = 0;
+  std::frexp(a, &binary);  // a = f 2^binary, 1/2 <= f < 1
+  int e = int(std::floor((binary - 1) * 0.30102999566398120));  // log10(2)
+  if (e == -18) e = -17;                  // at -17, a value of exponent -18 scales below 1e5
+  if (e < -17 || e > 26) return nullptr;  // beyond the exact powers of ten
+  double y = scaled(a, e);
+  if (y < 1e5) return nullptr;
+  if (y >= 1e6) y = scaled(a, ++e);
+  std::uint32_t n = std::uint32_t(y);
+  const double rest = y - n;  // exact: y and n lie within 1 of each other
+  constexpr double near_half = 1.0 / (1 << 30);
+  if (rest > 0.5 - near_half && rest < 0.5 + near_half) return nullptr;
+  n += rest > 0.5;
+  if (n == 1000000) n = 100000, ++e;
+
+  // The six digits, and how many of them show: trailing zeros do not.
+  char digits[6];
+  std::memcpy(digits, pairs + 2 * (n / 10000), 2);
+  std::memcpy(digits + 2, pairs + 2 * (n / 100 % 100), 2);
+  std::memcpy(digits + 4, pairs + 2 * (n % 100), 2);
+  int shown = 6;
+  while (digits[shown - 1] == '0') --shown;  // digits[0] is not 0
+
+  if (x < 0) *to++ = '-';
+  if (e >= 0 && e <= 5) {  // ddd.ddd: e + 1 digits before the point
+    const int whole = e + 1;
+    std::memcpy(to, digits, std::size_t(whole));
+    to += whole;
+    if (shown > whole) {
+      *to++ = '.';
+      std::memcpy(to, digits + whole, std::size_t(shown - whole));
+      to += shown - whole;
+    }
+    return to;
+  }
+  if (e < 0 && e >= -4) {  // 0.000ddd: -e - 1 zeros after the point
+    std::memcpy(to, "0.000", std::size_t(1 - e));
+    to += 1 - e;
+    std::memcpy(to, digits, std::size_t(shown));
+    return to + shown;
+  }
+  *to++ = digits[0];  // d.ddddde+XX: every exponent here has two digits
+  if (shown > 1) {
+    *to++ = '.';
+    std::memcpy(to, digits + 1, std::size_t(shown - 1));
+    to += shown - 1;
+  }
+  *to++ = 'e';
+  *to++ = e < 0 ? '-' : '+';
+  std::memcpy(to, pairs + 2 * (e < 0 ? -e : e), 2);
+  return to + 2;
+}
 
 // std::to_chars gives the characters of the stream's default notation (the
 // same for three million doubles of every magnitude, with libstdc++, libc++
 // and mingw-w64), for a fraction of the stream's cost.
-char* write_number(char* to, double x) {
+char* write_general(char* to, double x) {
   const char* special = std::isnan(x) ? "nan" : std::isinf(x) ? (x < 0 ? "-inf" : "inf") : nullptr;
   if (special) {
     const std::size_t n = std::strlen(special);
@@ -17,6 +104,11 @@ char* write_number(char* to, double x) {
     return to + n;
   }
   return std::to_chars(to, to + number_room, x, std::chars_format::general, 6).ptr;
+}
+
+char* write_number(char* to, double x) {
+  char* const end = write_six(to, x);
+  return end ? end : write_general(to, x);
 }
 
 std::ostream& operator<<(std::ostream& out, Value v) {
