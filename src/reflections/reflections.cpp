@@ -304,34 +304,83 @@ std::uint64_t key(const Reflection& r) {
   return ~bits;
 }
 
-// Sorts the rows in that order, in place: a radix sort on the keys eight
-// bits at a time from `shift` down (American flag sort), which costs a
-// fraction of comparisons' mispredicted branches, and std::sort for short
-// runs and for rows of equal d.
-void sort(Reflection* first, Reflection* last, int shift) {
-  const std::size_t n = std::size_t(last - first);
-  if (n <= 64 || shift < 0) {
+// Rows in order by comparisons: insertion for the few of a bucket.
+void ordered(Reflection* first, Reflection* last) {
+  if (last - first > 32) {
     std::sort(first, last, [](const Reflection& x, const Reflection& y) { return precedes(x, y); });
     return;
   }
-  std::size_t count[256] = {}, start[257], next[256];
-  for (const Reflection* r = first; r != last; ++r) ++count[(key(*r) >> shift) & 255];
-  start[0] = 0;
-  for (int b = 0; b < 256; ++b) start[b + 1] = start[b] + count[b], next[b] = start[b];
-  for (int b = 0; b < 256; ++b)
+  for (Reflection* r = first + 1; r < last; ++r)
+    for (Reflection* p = r; p != first && precedes(*p, p[-1]); --p) std::swap(*p, p[-1]);
+}
+
+// Sorts the rows in that order, in place: a radix sort on the `top` low
+// bits of the keys less `base`, the highest first (American flag sort), of
+// a fraction of comparisons' mispredicted branches, and comparisons for the
+// few rows of a bucket and for rows of equal d. Each pass takes as many bits
+// as make some four rows a place, up to 2048 places, whose next rows stay in
+// the cache: over the whole list, and then within each place.
+constexpr int most_bits = 11;
+
+// The passes below the first keep their places on the stack, 16 KiB a
+// pass: past six, comparisons order what is left. A list of d between 1 and
+// 100 (bench/run's) takes two or three.
+constexpr int most_depth = 6;
+
+// The row that a place will take two cache lines on, asked of memory ahead,
+// so that the pass does not wait for it.
+inline void ahead(const Reflection* r) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(r, 1);
+#else
+  (void)r;
+#endif
+}
+
+void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int depth) {
+  const std::size_t n = std::size_t(last - first);
+  if (n <= 32 || top == 0 || depth == most_depth) {
+    ordered(first, last);
+    return;
+  }
+  int bits = 1;
+  while (bits < most_bits && bits < top && (std::size_t(4) << bits) <= n) ++bits;
+  const int shift = top - bits;
+  const std::size_t places = std::size_t(1) << bits;
+  const auto place = [base, shift, places](const Reflection& r) {
+    return std::size_t(((key(r) - base) >> shift) & (places - 1));
+  };
+  std::uint32_t start[(std::size_t(1) << most_bits) + 1], next[std::size_t(1) << most_bits];
+  std::fill(start, start + places + 1, 0);
+  for (const Reflection* r = first; r != last; ++r) ++start[place(*r) + 1];
+  for (std::size_t b = 0; b < places; ++b) start[b + 1] += start[b], next[b] = start[b];
+  for (std::size_t b = 0; b < places; ++b)
     while (next[b] < start[b + 1]) {
       Reflection& r = first[next[b]];
-      const int digit = int((key(r) >> shift) & 255);
-      if (digit == b)
+      const std::size_t to = place(r);
+      if (to == b) {
         ++next[b];
-      else
-        std::swap(r, first[next[digit]++]);
+      } else {
+        std::swap(r, first[next[to]++]);
+        if (next[to] + 8 < n) ahead(first + next[to] + 8);
+      }
     }
-  for (int b = 0; b < 256; ++b)
-    if (count[b] > 1) sort(first + start[b], first + start[b + 1], shift - 8);
+  for (std::size_t b = 0; b < places; ++b)
+    if (start[b + 1] - start[b] > 1) sort(first + start[b], first + start[b + 1], base, shift, depth + 1);
 }
 
 }  // namespace
+
+// The whole list: its keys less the least, from the highest bit in which
+// any two differ.
+void sort(std::vector<Reflection>& rows) {
+  if (rows.size() < 2) return;
+  std::uint64_t lo = ~std::uint64_t(0), hi = 0;
+  for (const Reflection& r : rows) lo = std::min(lo, key(r)), hi = std::max(hi, key(r));
+  int top = 0;  // the bits of hi - lo
+  while (top < 64 && ((hi - lo) >> top) != 0) ++top;
+  sort(rows.data(), rows.data() + rows.size(), lo, top, 0);
+}
 
 std::vector<std::string> laue_classes(char system, char centering) {
   std::vector<std::string> names;
@@ -445,7 +494,7 @@ List list(const Cell& given, char centering, double D, const char* laue_name, do
       }
     }
   }
-  sort(out.rows.data(), out.rows.data() + out.rows.size(), 56);
+  reflections::sort(out.rows);
   return out;
 }
 
