@@ -261,6 +261,58 @@ TEST(Writer, FieldsAlignedOrAfterTabs) {
   EXPECT_EQ(xtalcalc::shown("2\xCE\xB8/\xC2\xB0"), 4u);
 }
 
+// Fields of every form as printf aligns them: integers at and past the five
+// digits that are written without a branch on their size, each in widths of
+// 6, 7 and 14; numbers of each form of six digits (fixed, 0.000ddd and with
+// an exponent, the trailing zeros dropped) at 13, as "%13.6g" and "%.6g".
+TEST(Writer, FieldsAsPrintfWritesThem) {
+  std::vector<long long> integers = {0, 9, 10, 99, 100, 9999, 10000, 99999, 100000, 999999, 1000000, 32767,
+                                     123456789012345678};
+  for (std::size_t i = 0, n = integers.size(); i < n; ++i) integers.push_back(-integers[i]);
+  std::vector<double> numbers = {1, 10, 0.1, 1e-4, 1.5e-4, 9.99999e-5, 1e-5, 123456, 999999, 1e6, 1.23456e6,
+                                 12.5, 0.000123456, 1.2e-10, 1e22, 3.4e26, 1e-17, 0, std::nan(""), 1e-320, 5e300};
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> exponent(-20, 30), mantissa(1, 10);
+  for (int i = 0; i < 20000; ++i) numbers.push_back(std::round(mantissa(rng) * 100) / 100 * std::pow(10, int(exponent(rng))));
+  for (std::size_t i = 0, n = numbers.size(); i < n; ++i) numbers.push_back(-numbers[i]);
+  for (bool tsv : {false, true}) {
+    std::ostringstream out;
+    std::string expected;
+    xtalcalc::Writer w(out, tsv);
+    char text[64];
+    for (long long n : integers)
+      for (std::size_t width : {std::size_t(6), xtalcalc::index_width, std::size_t(14)}) {
+        w.room(xtalcalc::field_room + 1);
+        w.integer(n, width, true);
+        w.line_end();
+        if (tsv)
+          std::snprintf(text, sizeof text, "%lld\n", n);
+        else
+          std::snprintf(text, sizeof text, "%*lld\n", int(width) - 1, n);
+        expected += tsv ? text : std::string(" ") + text;
+      }
+    for (double x : numbers) {
+      w.room(xtalcalc::field_room + 1);
+      w.number(x, xtalcalc::number_width, true);
+      w.line_end();
+      if (tsv)
+        std::snprintf(text, sizeof text, "%.6g\n", x);
+      else
+        std::snprintf(text, sizeof text, "%*.6g\n", int(xtalcalc::number_width) - 1, x);
+      std::string line = text;
+      if (std::isnan(x)) line = tsv ? "nan\n" : "         nan\n";  // not "-nan"
+      expected += tsv ? line : " " + line;
+    }
+    w.flush();
+    const std::string got = out.str();
+    for (std::size_t at = 0; at < expected.size(); at = expected.find('\n', at) + 1) {
+      const std::size_t end = expected.find('\n', at);
+      ASSERT_EQ(got.substr(at, end - at), expected.substr(at, end - at)) << tsv;
+    }
+    EXPECT_EQ(got.size(), expected.size()) << tsv;
+  }
+}
+
 // A write that is lost, whether a delivery of the buffer or the flush alone:
 // the reason once, with the errno of the write, and nothing written after it.
 TEST(Writer, ALostWriteTellsWhy) {

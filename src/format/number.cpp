@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace xtalcalc {
 
@@ -37,60 +36,75 @@ constexpr char pairs[] =
 // round up to 1e6, which is 1e5 at the next: the six digits of a value just
 // below a power of ten carry into it, as they do in the exact value, so y
 // never lies below 99999.5 and the digits n are always six.
-char* write_six(char* to, double x) {
+bool six_digits(double x, Six& six) {
   const double a = std::fabs(x);
-  if (!(a > 0 && a <= std::numeric_limits<double>::max())) return nullptr;  // 0, NaN and inf
-  int binary = 0;
-  std::frexp(a, &binary);  // a = f 2^binary, 1/2 <= f < 1
-  int e = int(std::floor((binary - 1) * 0.30102999566398120));  // log10(2)
-  if (e == -18) e = -17;                  // at -17, a value of exponent -18 scales below 1e5
-  if (e < -17 || e > 26) return nullptr;  // beyond the exact powers of ten
+  std::uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = int(bits >> 52);  // the sign is 0
+  if (biased == 0 || biased == 2047) return false;  // 0 and the subnormals, inf and NaN
+  // a lies within [2^binary, 2^(binary + 1)): floor(binary log10(2)), as
+  // 78913 / 2^18 gives it for every exponent of a double, of a number made
+  // positive for the shift.
+  const int binary = biased - 1023;
+  int e = ((binary * 78913 + (400 << 18)) >> 18) - 400;
+  if (e == -18) e = -17;                // at -17, a value of exponent -18 scales below 1e5
+  if (e < -17 || e > 26) return false;  // beyond the exact powers of ten
   double y = scaled(a, e);
-  if (y < 1e5) return nullptr;
+  if (y < 1e5) return false;
   if (y >= 1e6) y = scaled(a, ++e);
   std::uint32_t n = std::uint32_t(y);
   const double rest = y - n;  // exact: y and n lie within 1 of each other
   constexpr double near_half = 1.0 / (1 << 30);
-  if (rest > 0.5 - near_half && rest < 0.5 + near_half) return nullptr;
+  if (std::fabs(rest - 0.5) < near_half) return false;  // one branch, nearly never taken: rest is exact
   n += rest > 0.5;
   if (n == 1000000) n = 100000, ++e;
 
   // The six digits, and how many of them show: trailing zeros do not.
-  char digits[6];
-  std::memcpy(digits, pairs + 2 * (n / 10000), 2);
-  std::memcpy(digits + 2, pairs + 2 * (n / 100 % 100), 2);
-  std::memcpy(digits + 4, pairs + 2 * (n % 100), 2);
+  const char* const hi = pairs + 2 * (n / 10000);
+  const char* const mid = pairs + 2 * (n / 100 % 100);
+  const char* const lo = pairs + 2 * (n % 100);
+  six.digits[0] = hi[0], six.digits[1] = hi[1], six.digits[2] = mid[0];
+  six.digits[3] = mid[1], six.digits[4] = lo[0], six.digits[5] = lo[1];
   int shown = 6;
-  while (digits[shown - 1] == '0') --shown;  // digits[0] is not 0
+  while (six.digits[shown - 1] == '0') --shown;  // digits[0] is not 0
+  six.shown = shown;
+  six.exponent = e;
+  six.negative = x < 0;
+  // ddd.ddd, e + 1 digits before the point; 0.000ddd, -e - 1 zeros after
+  // it; d.ddddde+XX, the exponent of two digits here.
+  const int fixed = e >= 0 && e <= 5 ? (shown > e + 1 ? shown + 1 : e + 1) : 0;
+  const int small = e < 0 && e >= -4 ? 1 - e + shown : 0;
+  const int scientific = (shown > 1 ? shown + 1 : 1) + 4;
+  six.size = int(six.negative) + (fixed ? fixed : small ? small : scientific);
+  return true;
+}
 
-  if (x < 0) *to++ = '-';
-  if (e >= 0 && e <= 5) {  // ddd.ddd: e + 1 digits before the point
-    const int whole = e + 1;
-    std::memcpy(to, digits, std::size_t(whole));
-    to += whole;
-    if (shown > whole) {
-      *to++ = '.';
-      std::memcpy(to, digits + whole, std::size_t(shown - whole));
-      to += shown - whole;
-    }
-    return to;
+// Each form writes its characters at fixed places, some past its end, within
+// the room of a number.
+char* put_six(char* to, const Six& six) {
+  const char* const d = six.digits;
+  const int e = six.exponent;
+  char* const end = to + six.size;
+  if (six.negative) *to++ = '-';
+  if (e >= 0 && e <= 5) {
+    for (int i = 0; i < 6; ++i) to[i + (i > e)] = d[i];
+    to[e + 1] = '.';
+  } else if (e < 0 && e >= -4) {
+    std::memcpy(to, "0.0000", 6);
+    for (int i = 0; i < 6; ++i) to[1 - e + i] = d[i];
+  } else {
+    to[0] = d[0], to[1] = '.';
+    for (int i = 1; i < 6; ++i) to[i + 1] = d[i];
+    char* const x = to + (six.shown > 1 ? six.shown + 1 : 1);
+    const char* const p = pairs + 2 * (e < 0 ? -e : e);
+    x[0] = 'e', x[1] = e < 0 ? '-' : '+', x[2] = p[0], x[3] = p[1];
   }
-  if (e < 0 && e >= -4) {  // 0.000ddd: -e - 1 zeros after the point
-    std::memcpy(to, "0.000", std::size_t(1 - e));
-    to += 1 - e;
-    std::memcpy(to, digits, std::size_t(shown));
-    return to + shown;
-  }
-  *to++ = digits[0];  // d.ddddde+XX: every exponent here has two digits
-  if (shown > 1) {
-    *to++ = '.';
-    std::memcpy(to, digits + 1, std::size_t(shown - 1));
-    to += shown - 1;
-  }
-  *to++ = 'e';
-  *to++ = e < 0 ? '-' : '+';
-  std::memcpy(to, pairs + 2 * (e < 0 ? -e : e), 2);
-  return to + 2;
+  return end;
+}
+
+char* write_six(char* to, double x) {
+  Six six;
+  return six_digits(x, six) ? put_six(to, six) : nullptr;
 }
 
 // std::to_chars gives the characters of the stream's default notation (the

@@ -25,6 +25,19 @@ char* write_number(char* to, double x);
 char* write_six(char* to, double x);
 char* write_general(char* to, double x);
 
+// write_six in two steps, for a writer that places a number by its size:
+// its digits and their form, or false where it leaves x to write_general;
+// then its characters, `size` of them, though as many as 12 may be written.
+struct Six {
+  char digits[6];
+  int shown;     // the digits that show, trailing zeros dropped
+  int exponent;  // decimal, of the first digit
+  bool negative;
+  int size;      // of the text
+};
+bool six_digits(double x, Six& six);
+char* put_six(char* to, const Six& six);
+
 // A computed value, for a stream: out << Value{x}.
 struct Value {
   double x;

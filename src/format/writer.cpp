@@ -12,6 +12,11 @@ std::size_t shown(const char* s) {
   return n;
 }
 
+char* put_general(char* to, double x, std::size_t width, bool tsv, bool first) {
+  char text[number_room];
+  return put_short(to, text, std::size_t(write_general(text, x) - text), width, tsv, first);
+}
+
 std::string put_out(std::ostream& out, const char* text, std::size_t size, bool and_flush) {
   errno = 0;
   if (size > 0 && !out.write(text, std::streamsize(size))) return cannot_write(errno);

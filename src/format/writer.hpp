@@ -29,20 +29,99 @@ constexpr const char* unit_radians = "/rad";
 // Characters shown of UTF-8 text: its bytes that do not continue a character.
 std::size_t shown(const char* s);
 
+// The fields of a row, written at `to`, within room made for them, each
+// returning the end of what it wrote: right-aligned to `width` characters
+// shown (at most field_width), or where `tsv` after a tab unless it is the
+// `first` of its row. Each takes at most field_room characters, its blanks
+// and the fixed copies past its end included.
+constexpr std::size_t field_width = 15;
+constexpr std::size_t field_room = number_room + field_width + 1;
+
+// `size` bytes shown as `shown_as` characters, of any length.
+inline char* put_text(char* to, const char* s, std::size_t size, std::size_t width, std::size_t shown_as, bool tsv,
+                      bool first = false) {
+  if (tsv) {
+    if (!first) *to++ = '\t';
+  } else {
+    const std::size_t pad = shown_as < width ? width - shown_as : 1;
+    std::memset(to, ' ', pad);
+    to += pad;
+  }
+  std::memcpy(to, s, size);
+  return to + size;
+}
+
+// `size` bytes of at most number_room, readable for number_room bytes: the
+// copies are of fixed size.
+inline char* put_short(char* to, const char* s, std::size_t size, std::size_t width, bool tsv, bool first) {
+  if (tsv) {
+    if (!first) *to++ = '\t';
+    std::memcpy(to, s, number_room);
+    return to + size;
+  }
+  const std::size_t pad = size < width ? width - size : 1;
+  std::memset(to, ' ', field_width + 1);
+  std::memcpy(to + pad, s, number_room);
+  return to + pad + size;
+}
+
+// The blanks before a field of `size` characters right-aligned to `width`,
+// or its tab, written as one store of field_width + 1 blanks; the field's
+// characters are then written where they go, one by one, not copied (a copy
+// that reads characters just written one by one waits for them).
+inline char* lead(char* to, std::size_t size, std::size_t width, bool tsv, bool first) {
+  if (tsv) {
+    if (!first) *to++ = '\t';
+    return to;
+  }
+  std::memset(to, ' ', field_width + 1);
+  return to + (size < width ? width - size : 1);
+}
+
+inline char* put_integer(char* to, long long n, std::size_t width, bool tsv, bool first = false) {
+  if (!tsv && n > -100000 && n < 100000 && width > 6) {
+    // Five digits and a sign at most, within the width: written at their
+    // places from its end, blanks before the first digit or the sign, with
+    // no branch on the number of digits or on the sign.
+    std::memset(to, ' ', field_width + 1);
+    unsigned u = unsigned(n < 0 ? -n : n);
+    const unsigned size = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
+    char* const end = to + width;
+    for (unsigned i = 0; i < 5; ++i, u /= 10) {
+      const char blank = i == size && n < 0 ? '-' : ' ';
+      end[-1 - int(i)] = i < size ? char('0' + u % 10) : blank;
+    }
+    end[-6] = size == 5 && n < 0 ? '-' : ' ';
+    return end;
+  }
+  unsigned long long u = n < 0 ? 0 - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  std::size_t size = 1 + (n < 0);
+  for (unsigned long long v = u; v >= 10; v /= 10) ++size;
+  char* const end = lead(to, size, width, tsv, first) + size;
+  char* p = end;
+  do *--p = char('0' + u % 10);
+  while ((u /= 10) != 0);
+  if (n < 0) *--p = '-';
+  return end;
+}
+
+// A number in six digits, as write_number writes it; put_general for what
+// the six digits leave to the general writer.
+char* put_general(char* to, double x, std::size_t width, bool tsv, bool first);
+inline char* put_number(char* to, double x, std::size_t width, bool tsv, bool first = false) {
+  Six six;
+  if (!six_digits(x, six)) return put_general(to, x, width, tsv, first);
+  return put_six(lead(to, std::size_t(six.size), width, tsv, first), six);
+}
+
 // Rows written into a buffer and handed to the stream when it is full and
 // when flushed: aligned, or where `tsv` tab-separated, for the whole output.
 // A row is written into room made for it first; the fields then write
-// without checking. After a write is lost nothing more is written, and the
-// first reason is kept.
+// without checking, through the writer or at end() and then wrote(). After
+// a write is lost nothing more is written, and the first reason is kept.
 class Writer {
  public:
   static constexpr std::size_t capacity = std::size_t(1) << 16;
-
-  // The room that a field takes, its blanks and the fixed copies past its
-  // end included: one of number_room characters, aligned to a width of at
-  // most widest - 1.
-  static constexpr std::size_t widest = 16;
-  static constexpr std::size_t field_room = number_room + widest;
 
   Writer(std::ostream& out, bool tsv) : out_(out), tsv_(tsv) {}
   Writer(const Writer&) = delete;
@@ -56,6 +135,10 @@ class Writer {
     if (n > capacity - used_) deliver();
   }
 
+  // Where the next character goes, and the end of what was written there.
+  char* end() { return buffer_ + used_; }
+  void wrote(char* to) { used_ = std::size_t(to - buffer_); }
+
   void text(const char* s, std::size_t n) {
     std::memcpy(buffer_ + used_, s, n);
     used_ += n;
@@ -67,33 +150,13 @@ class Writer {
   }
   void line_end() { buffer_[used_++] = '\n'; }
 
-  // A field of `size` bytes shown as `shown_as` characters, right-aligned to
-  // `width`, or after a tab unless it is the `first` of its row.
   void field(const char* s, std::size_t size, std::size_t width, std::size_t shown_as, bool first = false) {
-    if (tsv_) {
-      if (!first) buffer_[used_++] = '\t';
-    } else {
-      blanks(shown_as < width ? width - shown_as : 1);
-    }
-    text(s, size);
+    wrote(put_text(end(), s, size, width, shown_as, tsv_, first));
   }
-
-  // An integer, or a number in six digits (write_number), as a field.
   void integer(long long n, std::size_t width, bool first = false) {
-    // Read as number_room characters from the first digit, of which 20 at most are written.
-    char digits[number_room + 20];
-    char* const end = digits + 20;
-    char* p = end;
-    unsigned long long u = n < 0 ? 0 - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    do *--p = char('0' + u % 10);
-    while ((u /= 10) != 0);
-    if (n < 0) *--p = '-';
-    put(p, std::size_t(end - p), width, first);
+    wrote(put_integer(end(), n, width, tsv_, first));
   }
-  void number(double x, std::size_t width, bool first = false) {
-    char text[number_room];
-    put(text, std::size_t(write_number(text, x) - text), width, first);
-  }
+  void number(double x, std::size_t width, bool first = false) { wrote(put_number(end(), x, width, tsv_, first)); }
 
   // Hands what is buffered to the stream, and flushes it.
   void deliver();
@@ -104,23 +167,6 @@ class Writer {
   const std::string& problem() const { return problem_; }
 
  private:
-  // `size` characters of at most number_room as a field: after a tab, or
-  // after its blanks, written as fixed copies of `widest` blanks and of
-  // number_room characters, for which the room of the field holds.
-  void put(const char* s, std::size_t size, std::size_t width, bool first) {
-    char* const at = buffer_ + used_;
-    if (tsv_) {
-      if (!first) *at = '\t';
-      std::memcpy(at + !first, s, number_room);
-      used_ += size + !first;
-      return;
-    }
-    const std::size_t pad = size < width ? width - size : 1;
-    std::memset(at, ' ', widest);
-    std::memcpy(at + pad, s, number_room);
-    used_ += pad + size;
-  }
-
   std::ostream& out_;
   const bool tsv_;
   std::string problem_;

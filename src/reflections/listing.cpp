@@ -21,6 +21,32 @@ void named(xtalcalc::Writer& w, const char* name, const char* unit) {
   w.field(text.data(), text.size(), number_width, xtalcalc::shown(text.c_str()));
 }
 
+// The rows, each in the room made for it, the format fixed for the loop.
+template <bool tsv>
+void rows(xtalcalc::Writer& w, const List& list, double lambda, bool in_radians, Written& written) {
+  using xtalcalc::put_integer;
+  using xtalcalc::put_number;
+  const bool with_angle = !std::isnan(lambda);
+  constexpr std::size_t longest_row = 6 * xtalcalc::field_room + 1;
+  for (const Reflection& r : list.rows) {
+    w.room(longest_row);
+    char* to = w.end();
+    to = put_integer(to, r.h, index_width, tsv, true);
+    to = put_integer(to, r.k, index_width, tsv);
+    to = put_integer(to, r.l, index_width, tsv);
+    to = put_number(to, r.d, number_width, tsv);
+    to = put_integer(to, r.multiplicity, multiplicity_width, tsv);
+    if (with_angle) {
+      const double angle = two_theta(lambda, r.d, d_error(r), in_radians);
+      if (std::isnan(angle)) ++written.without_two_theta;
+      to = put_number(to, angle, number_width, tsv);
+    }
+    *to++ = '\n';
+    w.wrote(to);
+    if (w.lost()) break;
+  }
+}
+
 }  // namespace
 
 Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool in_radians) {
@@ -35,22 +61,10 @@ Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool
     if (with_angle) named(w, "2\xCE\xB8", in_radians ? xtalcalc::unit_radians : xtalcalc::unit_degrees);  // 2θ
     w.line_end();
   }
-  constexpr std::size_t longest_row = 6 * xtalcalc::Writer::field_room + 1;
-  for (const Reflection& r : list.rows) {
-    w.room(longest_row);
-    w.integer(r.h, index_width, true);
-    w.integer(r.k, index_width);
-    w.integer(r.l, index_width);
-    w.number(r.d, number_width);
-    w.integer(r.multiplicity, multiplicity_width);
-    if (with_angle) {
-      const double angle = two_theta(lambda, r.d, d_error(r), in_radians);
-      if (std::isnan(angle)) ++written.without_two_theta;
-      w.number(angle, number_width);
-    }
-    w.line_end();
-    if (w.lost()) break;
-  }
+  if (tsv)
+    rows<true>(w, list, lambda, in_radians, written);
+  else
+    rows<false>(w, list, lambda, in_radians, written);
   w.flush();
   written.problem = w.problem();
   return written;
