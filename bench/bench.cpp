@@ -165,7 +165,6 @@ void list_sort_and_write(benchmark::State& state) {
     reflections::sort(rows.rows);
     benchmark::DoNotOptimize(reflections::write(out, rows, std::nan(""), false).problem.size());
   }
-  state.counters["rows"] = double(found.size());
 }
 
 const struct {

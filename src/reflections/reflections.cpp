@@ -8,6 +8,7 @@
 #include <exception>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 
 #include "lattice.hpp"
 #include "number.hpp"
@@ -337,10 +338,39 @@ inline void ahead(const Reflection* r) {
 #endif
 }
 
-void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int depth) {
+// A place of the first pass, of at most `room` rows, its keys equal above
+// the `top` low bits: sorted on the 16 bits below those by two passes that
+// move each row into `spare` and back, which hold no chain of swaps, and
+// then each run of rows equal in them by comparisons.
+void sort_in_cache(Reflection* first, Reflection* last, std::uint64_t base, int top, Reflection* spare) {
+  const int shift = top - 16;
+  const auto digits = [base, shift](const Reflection& r) { return unsigned((key(r) - base) >> shift) & 0xFFFF; };
+  const std::size_t n = std::size_t(last - first);
+  for (int pass = 0; pass < 2; ++pass) {
+    Reflection* const from = pass == 0 ? first : spare;
+    Reflection* const to = pass == 0 ? spare : first;
+    std::uint32_t start[257] = {};
+    for (std::size_t i = 0; i < n; ++i) ++start[((digits(from[i]) >> (8 * pass)) & 255) + 1];
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (std::size_t i = 0; i < n; ++i) to[start[(digits(from[i]) >> (8 * pass)) & 255]++] = from[i];
+  }
+  for (Reflection* r = first; r != last;) {
+    Reflection* e = r + 1;
+    while (e != last && digits(*e) == digits(*r)) ++e;
+    if (e - r > 1) ordered(r, e);
+    r = e;
+  }
+}
+
+void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int depth, Reflection* spare,
+          std::size_t room) {
   const std::size_t n = std::size_t(last - first);
   if (n <= 32 || top == 0 || depth == most_depth) {
     ordered(first, last);
+    return;
+  }
+  if (depth > 0 && n <= room && top >= 16) {
+    sort_in_cache(first, last, base, top, spare);
     return;
   }
   int bits = 1;
@@ -366,7 +396,8 @@ void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int 
       }
     }
   for (std::size_t b = 0; b < places; ++b)
-    if (start[b + 1] - start[b] > 1) sort(first + start[b], first + start[b + 1], base, shift, depth + 1);
+    if (start[b + 1] - start[b] > 1)
+      sort(first + start[b], first + start[b + 1], base, shift, depth + 1, spare, room);
 }
 
 }  // namespace
@@ -379,7 +410,16 @@ void sort(std::vector<Reflection>& rows) {
   for (const Reflection& r : rows) lo = std::min(lo, key(r)), hi = std::max(hi, key(r));
   int top = 0;  // the bits of hi - lo
   while (top < 64 && ((hi - lo) >> top) != 0) ++top;
-  sort(rows.data(), rows.data() + rows.size(), lo, top, 0);
+  // Room for the places of the first pass, up to 2^16 rows (1 MiB), of
+  // which only what the largest place takes is touched.
+  std::size_t room = std::min<std::size_t>(rows.size(), std::size_t(1) << 16);
+  std::unique_ptr<Reflection[]> spare;
+  try {
+    spare.reset(new Reflection[room]);
+  } catch (const std::exception&) {  // without it, the passes in place
+    room = 0;
+  }
+  sort(rows.data(), rows.data() + rows.size(), lo, top, 0, spare.get(), room);
 }
 
 std::vector<std::string> laue_classes(char system, char centering) {
