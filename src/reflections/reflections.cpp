@@ -284,8 +284,11 @@ bool reaches(double d, double D) {
 // factor of 2 at most.
 std::uint8_t error_bits(double e) {
   if (e == 0) return exact_d;
-  int n = 0;
-  std::frexp(e, &n);  // e = f·2^n, 1/2 <= f < 1, so e < 2^n
+  // e = f·2^n, 1/2 <= f < 1, so e < 2^n, as std::frexp gives n, from the
+  // bits of e: a subnormal e lies below 2^-1022, as its n does.
+  std::uint64_t bits;
+  std::memcpy(&bits, &e, sizeof bits);
+  const int n = int((bits >> 52) & 2047) - 1022;
   return std::uint8_t(std::min(63, std::max(0, -n)));
 }
 
