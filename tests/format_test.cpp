@@ -261,6 +261,30 @@ TEST(Writer, FieldsAlignedOrAfterTabs) {
   EXPECT_EQ(xtalcalc::shown("2\xCE\xB8/\xC2\xB0"), 4u);
 }
 
+// A line of the value right-aligned to `width`: an integer as std::to_string
+// writes it, a number as printf's "%.6g", but NaN as "nan". (The Windows
+// runtime's printf writes three digits of exponent: there the number is
+// std::to_chars's, as write_general writes it.)
+std::string padded(const std::string& value, std::size_t width) {
+  return std::string(value.size() < width ? width - value.size() : 0, ' ') + value + "\n";
+}
+std::string printed(long long n, std::size_t width) { return padded(std::to_string(n), width); }
+std::string printed(double x, std::size_t width) {
+  std::string value;
+  if (std::isnan(x)) {
+    value = "nan";
+  } else {
+#ifdef _WIN32
+    value = written(xtalcalc::write_general, x);
+#else
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    value = text;
+#endif
+  }
+  return padded(value, width);
+}
+
 // Fields of every form as printf aligns them: integers at and past the five
 // digits that are written without a branch on their size, each in widths of
 // 6, 7 and 14; numbers of each form of six digits (fixed, 0.000ddd and with
@@ -279,29 +303,18 @@ TEST(Writer, FieldsAsPrintfWritesThem) {
     std::ostringstream out;
     std::string expected;
     xtalcalc::Writer w(out, tsv);
-    char text[64];
     for (long long n : integers)
       for (std::size_t width : {std::size_t(6), xtalcalc::index_width, std::size_t(14)}) {
         w.room(xtalcalc::field_room + 1);
         w.integer(n, width, true);
         w.line_end();
-        if (tsv)
-          std::snprintf(text, sizeof text, "%lld\n", n);
-        else
-          std::snprintf(text, sizeof text, "%*lld\n", int(width) - 1, n);
-        expected += tsv ? text : std::string(" ") + text;
+        expected += tsv ? printed(n, 0) : " " + printed(n, width - 1);
       }
     for (double x : numbers) {
       w.room(xtalcalc::field_room + 1);
       w.number(x, xtalcalc::number_width, true);
       w.line_end();
-      if (tsv)
-        std::snprintf(text, sizeof text, "%.6g\n", x);
-      else
-        std::snprintf(text, sizeof text, "%*.6g\n", int(xtalcalc::number_width) - 1, x);
-      std::string line = text;
-      if (std::isnan(x)) line = tsv ? "nan\n" : "         nan\n";  // not "-nan"
-      expected += tsv ? line : " " + line;
+      expected += tsv ? printed(x, 0) : " " + printed(x, xtalcalc::number_width - 1);
     }
     w.flush();
     const std::string got = out.str();
