@@ -7,14 +7,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialogue/dialogue.hpp"
 #include "lattice/lattice.hpp"
 #include "format/number.hpp"
+#include "reflections/listing.hpp"
+#include "reflections/reflections.hpp"
 #ifdef XTALCALC_HAVE_GEMMI
 #include <gemmi/unitcell.hpp>
 #endif
@@ -133,6 +138,36 @@ void format_d_row(benchmark::State& state) {
   }
 }
 
+// The limit of a list: bench/run's list, the monoclinic cell 60, 70, 80, 100
+// to 1 Angstrom, 350,184 rows, sorted from the order of the loops that find
+// them and written, aligned, to a stream that takes every character and
+// keeps none; neither found nor computed. Whatever lists these rows in this
+// order does this much at least.
+class Discard : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+void list_sort_and_write(benchmark::State& state) {
+  constexpr double deg = pi / 180;
+  const reflections::List list = reflections::list({60, 70, 80, 90 * deg, 100 * deg, 90 * deg, '6'}, 'P', 1);
+  std::vector<reflections::Reflection> found = list.rows;  // in the order of the loops: h, k and l rising
+  std::sort(found.begin(), found.end(), [](const reflections::Reflection& x, const reflections::Reflection& y) {
+    return std::tie(x.h, x.k, x.l) < std::tie(y.h, y.k, y.l);
+  });
+  reflections::List rows;
+  Discard discard;
+  std::ostream out(&discard);
+  for (auto _ : state) {
+    state.PauseTiming();
+    rows.rows = found;
+    state.ResumeTiming();
+    reflections::sort(rows.rows);
+    benchmark::DoNotOptimize(reflections::write(out, rows, std::nan(""), false).problem.size());
+  }
+}
+
 const struct {
   char code;
   const char* name;
@@ -171,6 +206,7 @@ int main(int argc, char** argv) {
     }
   benchmark::RegisterBenchmark("dialogue/cubic_example", whole_dialogue);
   benchmark::RegisterBenchmark("format/d_row", format_d_row);
+  benchmark::RegisterBenchmark("list/sort_and_write", list_sort_and_write)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

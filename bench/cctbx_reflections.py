@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """cctbx's list of the same cell in process: miller.build_set plus
-d_spacings(), no output; prints the count and the median of five runs in
+d_spacings(), no output; prints the count and the best of five runs in
 seconds. Usage: cctbx_reflections.py a b c alpha beta gamma D SPACE-GROUP"""
-import statistics
 import sys
 import time
 
@@ -16,4 +15,4 @@ for _ in range(5):
     built = miller.build_set(crystal_symmetry=symmetry, anomalous_flag=False, d_min=D)
     d = built.d_spacings()
     times.append(time.perf_counter() - start)
-print(built.size(), statistics.median(times))
+print(built.size(), min(times))

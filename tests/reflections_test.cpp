@@ -7,6 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -420,6 +423,57 @@ TEST(Refusals, WithTheirReasons) {
 // near 2 GiB is ever built. A list whose rows take the budget exactly is
 // built, one that takes a byte more refused, and the least d it names fits
 // each budget, though 1e-4 less does not.
+// The sort of the rows on its own, against comparisons, on keys the lists
+// seldom give: d a few ulps apart, so that the passes below the first have
+// fewer bits left than the 16 that a place sorted in the cache takes; many
+// rows of one d, ordered by h, k and l alone; and d over many binades, with
+// more rows in one place of the first pass than the spare room holds.
+TEST(Sort, AgainstComparisons) {
+  using reflections::Reflection;
+  std::mt19937_64 rng(9);
+  std::uniform_int_distribution<int> index(-300, 300), spread(0, 200);
+  std::uniform_int_distribution<std::uint64_t> wide(0, (std::uint64_t(1) << 26) - 1);
+  const auto ulps_above = [](double d, std::uint64_t n) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    bits += n;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+  };
+  const auto reflection = [&](double d) {
+    return Reflection{i16(index(rng)), i16(index(rng)), i16(index(rng)), 1, 0, d};
+  };
+  const struct {
+    const char* why;
+    std::size_t n;
+    std::function<double()> d;
+  } cases[] = {
+      {"d some ulps apart", 5000, [&] { double d = 1.5; for (int i = spread(rng); i > 0; --i) d = std::nextafter(d, 2.0); return d; }},
+      {"one d", 3000, [] { return 2.0; }},
+      {"d of many binades", 200000, [&] { return std::ldexp(1 + spread(rng) / 1e3, spread(rng) / 10 - 10); }},
+      {"d of a narrow range", 150000, [&] { return 1 + spread(rng) * 1e-12; }},
+      // 2^26 ulps of d over 2048 places of the first pass: 15 bits left below it, one short of the 16.
+      {"d within 2^26 ulps", 150000, [&] { return ulps_above(1.5, wide(rng)); }},
+      // Half the rows of one d: a place of the first pass of 100,000 rows, more than the 2^16 of the spare room.
+      {"more rows of one d than the spare room", 200000, [&] { return spread(rng) % 2 ? 3.0 : 1 + spread(rng) / 1e2; }},
+  };
+  for (const auto& c : cases) {
+    std::vector<Reflection> rows;
+    for (std::size_t i = 0; i < c.n; ++i) rows.push_back(reflection(c.d()));
+    std::vector<Reflection> expected = rows;
+    std::sort(expected.begin(), expected.end(), [](const Reflection& x, const Reflection& y) {
+      return std::make_tuple(-x.d, -x.h, -x.k, -x.l) < std::make_tuple(-y.d, -y.h, -y.k, -y.l);
+    });
+    reflections::sort(rows);
+    ASSERT_EQ(rows.size(), expected.size()) << c.why;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].d, expected[i].d) << c.why << ", row " << i;
+      ASSERT_EQ(std::make_tuple(rows[i].h, rows[i].k, rows[i].l),
+                std::make_tuple(expected[i].h, expected[i].k, expected[i].l)) << c.why << ", row " << i;
+    }
+  }
+}
+
 TEST(Refusals, MemoryOfTheList) {
   EXPECT_EQ(reflections::list_memory, 2147483648.0) << "2 GiB";
   EXPECT_EQ(sizeof(reflections::Reflection), 16u) << "as the documentation and the diagnostic count a row";

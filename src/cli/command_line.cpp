@@ -13,6 +13,7 @@
 #include "cli/row.hpp"
 #include "cli/table.hpp"
 #include "cli/words.hpp"
+#include "format/output.hpp"
 
 namespace xtalcalc::cli {
 
@@ -174,7 +175,7 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
 // One line of diagnostic, after the rows before it, unless they are lost.
 void diagnose(Table& table, std::ostream& err, const char* where, long long n, const Row& row) {
   table.flush();
-  if (table.written().status == 0) err << "xtalcalc: " << where << ' ' << n << ": " << row.problem << '\n';
+  if (!table.lost()) err << "xtalcalc: " << where << ' ' << n << ": " << row.problem << '\n';
 }
 
 // The rows of the operands, answered: each question a word and the indices
@@ -418,7 +419,8 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
   const Options o = read_options(argc, argv, outcome);
   if (outcome.status == 0 && (o.help || o.version)) {
     const std::string text = o.help ? help_text() : std::string("xtalcalc " XTALCALC_VERSION "\n");
-    write_out(out, text.data(), text.size(), outcome, true);
+    const std::string lost = put_out(out, text.data(), text.size(), true);
+    if (!lost.empty()) outcome.lost(lost);
   }
   if (outcome.status != 0 || o.help || o.version) {
     if (outcome.status != 0) err << "xtalcalc: " << outcome.problem << '\n';
@@ -457,7 +459,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     status = std::max(status, row.grave);
   };
   for (const Operand& q : operands) {
-    if (table.written().status != 0) break;
+    if (table.lost()) break;
     write(q.row, "argument", q.place);
   }
   int unread = 0;  // the errno of a read of standard input that failed
@@ -469,7 +471,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     std::string_view line;
     bool too_long = false;
     std::string_view words[most_indices + 1];
-    for (long long n = 1; table.written().status == 0 && lines.next(line, too_long, [&] { table.flush(); }); ++n) {
+    for (long long n = 1; !table.lost() && lines.next(line, too_long, [&] { table.flush(); }); ++n) {
       if (skipped(line, too_long)) continue;
       line = line.substr(0, line.find('#'));  // a comment after the question
       const int count = split(line, words, most_indices + 1);
@@ -489,8 +491,8 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     unread = lines.read_error();
   }
   table.flush();
-  if (table.written().status != 0) {
-    err << "xtalcalc: " << table.written().problem << '\n';
+  if (table.lost()) {
+    err << "xtalcalc: " << table.problem() << '\n';
     return 2;
   }
   if (unread != 0) {

@@ -150,17 +150,7 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool
     err << '\n';
     return 1;
   }
-  if (tsv && header) {
-    const std::string names = std::string("h\tk\tl\td/\xC3\x85\tmultiplicity") +
-                              (std::isnan(lambda) ? "" : in_radians ? "\t2\xCE\xB8/rad" : "\t2\xCE\xB8/\xC2\xB0") + "\n";
-    Outcome lost;
-    write_out(out, names.data(), names.size(), lost, false);
-    if (lost.status != 0) {
-      err << "xtalcalc: " << lost.problem << '\n';
-      return 2;
-    }
-  }
-  const reflections::Written written = reflections::write(out, list, lambda, tsv, in_radians);
+  const reflections::Written written = reflections::write(out, list, lambda, tsv, in_radians, tsv && header);
   if (!written.problem.empty()) {
     err << "xtalcalc: " << written.problem << '\n';
     return 2;

@@ -309,10 +309,8 @@ Outcome run_dialogue(std::istream& in, std::ostream& out, ReadFailure failed) {
 }
 
 void flush(std::ostream& out, Outcome& outcome) {
-  errno = 0;
-  if (out.flush()) return;
-  const int error = errno;
-  outcome.lost(cannot_write(error));
+  std::string lost = put_out(out, nullptr, 0, true);
+  if (!lost.empty()) outcome.lost(std::move(lost));
 }
 
 }  // namespace xtalcalc

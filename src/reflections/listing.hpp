@@ -22,8 +22,11 @@ struct Written {
 
 // Writes the rows of `list` to `out`, with a 2θ column for the wavelength
 // `lambda` (Angstrom) unless it is NaN, in degrees or, where `in_radians`,
-// radians, aligned or, where `tsv`, separated by tabs; flushes at the end.
-Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool in_radians = false);
+// radians, aligned under its header or, where `tsv`, separated by tabs, the
+// header then a first line of the columns' names only where `names`;
+// flushes at the end.
+Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool in_radians = false,
+              bool names = false);
 
 }  // namespace reflections
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 
 #include "lattice/lattice.hpp"
 #include "format/number.hpp"
@@ -277,8 +278,11 @@ bool reaches(double d, double D) {
 // factor of 2 at most.
 std::uint8_t error_bits(double e) {
   if (e == 0) return exact_d;
-  int n = 0;
-  std::frexp(e, &n);  // e = f·2^n, 1/2 <= f < 1, so e < 2^n
+  // e = f·2^n, 1/2 <= f < 1, so e < 2^n, as std::frexp gives n, from the
+  // bits of e: a subnormal e lies below 2^-1022, as its n does.
+  std::uint64_t bits;
+  std::memcpy(&bits, &e, sizeof bits);
+  const int n = int((bits >> 52) & 2047) - 1022;
   return std::uint8_t(std::min(63, std::max(0, -n)));
 }
 
@@ -298,34 +302,122 @@ std::uint64_t key(const Reflection& r) {
   return ~bits;
 }
 
-// Sorts the rows in that order, in place: a radix sort on the keys eight
-// bits at a time from `shift` down (American flag sort), which costs a
-// fraction of comparisons' mispredicted branches, and std::sort for short
-// runs and for rows of equal d.
-void sort(Reflection* first, Reflection* last, int shift) {
-  const std::size_t n = std::size_t(last - first);
-  if (n <= 64 || shift < 0) {
+// Rows in order by comparisons: insertion for the few of a bucket.
+void ordered(Reflection* first, Reflection* last) {
+  if (last - first > 32) {
     std::sort(first, last, [](const Reflection& x, const Reflection& y) { return precedes(x, y); });
     return;
   }
-  std::size_t count[256] = {}, start[257], next[256];
-  for (const Reflection* r = first; r != last; ++r) ++count[(key(*r) >> shift) & 255];
-  start[0] = 0;
-  for (int b = 0; b < 256; ++b) start[b + 1] = start[b] + count[b], next[b] = start[b];
-  for (int b = 0; b < 256; ++b)
+  for (Reflection* r = first + 1; r < last; ++r)
+    for (Reflection* p = r; p != first && precedes(*p, p[-1]); --p) std::swap(*p, p[-1]);
+}
+
+// Sorts the rows in that order, in place: a radix sort on the `top` low
+// bits of the keys less `base`, the highest first (American flag sort), of
+// a fraction of comparisons' mispredicted branches, and comparisons for the
+// few rows of a bucket and for rows of equal d. Each pass takes as many bits
+// as make some four rows a place, up to 2048 places, whose next rows stay in
+// the cache: over the whole list, and then within each place.
+constexpr int most_bits = 11;
+
+// The passes below the first keep their places on the stack, 16 KiB a
+// pass: past six, comparisons order what is left. A list of d between 1 and
+// 100 (bench/run's) takes two or three.
+constexpr int most_depth = 6;
+
+// The row that a place will take two cache lines on, asked of memory ahead,
+// so that the pass does not wait for it.
+inline void ahead(const Reflection* r) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(r, 1);
+#else
+  (void)r;
+#endif
+}
+
+// A place of the first pass, of at most `room` rows, its keys equal above
+// the `top` low bits: sorted on the 16 bits below those by two passes that
+// move each row into `spare` and back, which hold no chain of swaps, and
+// then each run of rows equal in them by comparisons.
+void sort_in_cache(Reflection* first, Reflection* last, std::uint64_t base, int top, Reflection* spare) {
+  const int shift = top - 16;
+  const auto digits = [base, shift](const Reflection& r) { return unsigned((key(r) - base) >> shift) & 0xFFFF; };
+  const std::size_t n = std::size_t(last - first);
+  for (int pass = 0; pass < 2; ++pass) {
+    Reflection* const from = pass == 0 ? first : spare;
+    Reflection* const to = pass == 0 ? spare : first;
+    std::uint32_t start[257] = {};
+    for (std::size_t i = 0; i < n; ++i) ++start[((digits(from[i]) >> (8 * pass)) & 255) + 1];
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (std::size_t i = 0; i < n; ++i) to[start[(digits(from[i]) >> (8 * pass)) & 255]++] = from[i];
+  }
+  for (Reflection* r = first; r != last;) {
+    Reflection* e = r + 1;
+    while (e != last && digits(*e) == digits(*r)) ++e;
+    if (e - r > 1) ordered(r, e);
+    r = e;
+  }
+}
+
+void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int depth, Reflection* spare,
+          std::size_t room) {
+  const std::size_t n = std::size_t(last - first);
+  if (n <= 32 || top == 0 || depth == most_depth) {
+    ordered(first, last);
+    return;
+  }
+  if (depth > 0 && n <= room && top >= 16) {
+    sort_in_cache(first, last, base, top, spare);
+    return;
+  }
+  int bits = 1;
+  while (bits < most_bits && bits < top && (std::size_t(4) << bits) <= n) ++bits;
+  const int shift = top - bits;
+  const std::size_t places = std::size_t(1) << bits;
+  const auto place = [base, shift, places](const Reflection& r) {
+    return std::size_t(((key(r) - base) >> shift) & (places - 1));
+  };
+  std::uint32_t start[(std::size_t(1) << most_bits) + 1], next[std::size_t(1) << most_bits];
+  std::fill(start, start + places + 1, 0);
+  for (const Reflection* r = first; r != last; ++r) ++start[place(*r) + 1];
+  for (std::size_t b = 0; b < places; ++b) start[b + 1] += start[b], next[b] = start[b];
+  for (std::size_t b = 0; b < places; ++b)
     while (next[b] < start[b + 1]) {
       Reflection& r = first[next[b]];
-      const int digit = int((key(r) >> shift) & 255);
-      if (digit == b)
+      const std::size_t to = place(r);
+      if (to == b) {
         ++next[b];
-      else
-        std::swap(r, first[next[digit]++]);
+      } else {
+        std::swap(r, first[next[to]++]);
+        if (next[to] + 8 < n) ahead(first + next[to] + 8);
+      }
     }
-  for (int b = 0; b < 256; ++b)
-    if (count[b] > 1) sort(first + start[b], first + start[b + 1], shift - 8);
+  for (std::size_t b = 0; b < places; ++b)
+    if (start[b + 1] - start[b] > 1)
+      sort(first + start[b], first + start[b + 1], base, shift, depth + 1, spare, room);
 }
 
 }  // namespace
+
+// The whole list: its keys less the least, from the highest bit in which
+// any two differ.
+void sort(std::vector<Reflection>& rows) {
+  if (rows.size() < 2) return;
+  std::uint64_t lo = ~std::uint64_t(0), hi = 0;
+  for (const Reflection& r : rows) lo = std::min(lo, key(r)), hi = std::max(hi, key(r));
+  int top = 0;  // the bits of hi - lo
+  while (top < 64 && ((hi - lo) >> top) != 0) ++top;
+  // Room for the places of the first pass, up to 2^16 rows (1 MiB), of
+  // which only what the largest place takes is touched.
+  std::size_t room = std::min<std::size_t>(rows.size(), std::size_t(1) << 16);
+  std::unique_ptr<Reflection[]> spare;
+  try {
+    spare.reset(new Reflection[room]);
+  } catch (const std::exception&) {  // without it, the passes in place
+    room = 0;
+  }
+  sort(rows.data(), rows.data() + rows.size(), lo, top, 0, spare.get(), room);
+}
 
 std::vector<std::string> laue_classes(System system, char centering) {
   std::vector<std::string> names;
@@ -450,7 +542,7 @@ List list(const Cell& given, char centering, double D, const char* laue_name, do
     out.too_thin = true;
     return out;
   }
-  sort(out.rows.data(), out.rows.data() + out.rows.size(), 56);
+  reflections::sort(out.rows);
   return out;
 }
 

@@ -102,6 +102,10 @@ constexpr double list_memory = 2147483648.0;
 // that name, which the lattice must take (see laue_classes).
 List list(const Cell& cell, char centering, double D, const char* laue = nullptr, double memory = list_memory);
 
+// Sorts rows as a list has them: by d, largest first, then by h, k and l,
+// largest first. (The list's own sort, for the benchmarks.)
+void sort(std::vector<Reflection>& rows);
+
 }  // namespace reflections
 
 #endif
