@@ -151,7 +151,7 @@ class Discard : public std::streambuf {
 
 void list_sort_and_write(benchmark::State& state) {
   constexpr double deg = pi / 180;
-  const reflections::List list = reflections::list({60, 70, 80, 90 * deg, 100 * deg, 90 * deg, '6'}, 'P', 1);
+  const reflections::List list = reflections::list({60, 70, 80, 90 * deg, 100 * deg, 90 * deg, lattice::System::monoclinic}, 'P', 1);
   std::vector<reflections::Reflection> found = list.rows;  // in the order of the loops: h, k and l rising
   std::sort(found.begin(), found.end(), [](const reflections::Reflection& x, const reflections::Reflection& y) {
     return std::tie(x.h, x.k, x.l) < std::tie(y.h, y.k, y.l);
