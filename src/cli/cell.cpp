@@ -7,7 +7,7 @@
 
 #include "lattice/lattice.hpp"
 #include "format/number.hpp"
-#include "dialogue/reader.hpp"
+#include "format/typed.hpp"
 #include "cli/words.hpp"
 
 namespace xtalcalc::cli {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cli/cell.hpp"
-#include "dialogue/dialogue.hpp"
+#include "format/outcome.hpp"
 #include "cli/list.hpp"
-#include "dialogue/reader.hpp"
+#include "format/typed.hpp"
 #include "cli/row.hpp"
 #include "cli/table.hpp"
 #include "cli/words.hpp"

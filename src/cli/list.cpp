@@ -9,7 +9,7 @@
 
 #include "reflections/listing.hpp"
 #include "format/number.hpp"
-#include "dialogue/reader.hpp"
+#include "format/typed.hpp"
 #include "reflections/reflections.hpp"
 #include "cli/table.hpp"
 #include "reflections/two_theta.hpp"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "format/number.hpp"
-#include "dialogue/reader.hpp"
+#include "format/typed.hpp"
 
 namespace xtalcalc::cli {
 

@@ -6,7 +6,7 @@
 
 #include "format/number.hpp"
 #include "format/output.hpp"
-#include "dialogue/reader.hpp"
+#include "format/typed.hpp"
 
 namespace xtalcalc::cli {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "dialogue/dialogue.hpp"
+#include "format/outcome.hpp"
 #include "cli/row.hpp"
 #include "format/writer.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "dialogue/reader.hpp"
+#include "format/typed.hpp"
 
 namespace xtalcalc::cli {
 

@@ -308,9 +308,5 @@ Outcome run_dialogue(std::istream& in, std::ostream& out, ReadFailure failed) {
   return run.outcome;
 }
 
-void flush(std::ostream& out, Outcome& outcome) {
-  std::string lost = put_out(out, nullptr, 0, true);
-  if (!lost.empty()) outcome.lost(std::move(lost));
-}
 
 }  // namespace xtalcalc

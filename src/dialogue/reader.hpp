@@ -12,6 +12,7 @@
 
 #include "dialogue/dialogue.hpp"
 #include "format/input.hpp"
+#include "format/typed.hpp"
 
 namespace xtalcalc {
 
@@ -85,35 +86,6 @@ class Reader {
   std::string rest;            // what its answer left of its item
   std::string answer;          // that answer, when it left something
 };
-
-// The likely cause of text that cannot be read, for the first look-alike of
-// '-' or of a blank in it: " (a Unicode minus sign? type -)" or " (a
-// non-breaking space? type a plain space)"; empty if it holds none.
-std::string pasted(const std::string& text);
-
-// The size in bytes of the look-alike of '-' (U+2212, the dashes), or of a
-// blank (the non-breaking spaces), at `at` of `text`; 0 where there is none.
-std::size_t pasted_minus(std::string_view text, std::size_t at);
-std::size_t pasted_space(std::string_view text, std::size_t at);
-
-// Where `whole`, an optional sign and digits, and `fraction`, a comma and
-// digits, are one real typed with a decimal comma, as 4 and ,5 of 4,5: the
-// end of the diagnostic that says so, " (a decimal comma? type 4.5)"; empty
-// otherwise.
-std::string decimal_comma_note(const std::string& whole, const std::string& fraction);
-
-// Whether the user's locale, as the C library takes it from the environment
-// (LC_ALL, LC_CTYPE or LANG on POSIX systems), is UTF-8, so that a terminal
-// shows UTF-8 characters as typed. The program's own C locale is left as it
-// is: "C", which reads and writes numbers with a decimal point.
-bool utf8_locale();
-
-// Something typed, quoted for a diagnostic: one line, printable characters
-// only, and no more than 40 of them. Other bytes are shown as \xNN, but for
-// the look-alikes of '-' and of a blank that pasted text brings (U+2212, the
-// dashes, the non-breaking spaces), shown as typed where `utf8` says that
-// the terminal shows them.
-std::string quoted(const std::string& typed, bool utf8 = utf8_locale());
 
 }  // namespace xtalcalc
 

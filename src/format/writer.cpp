@@ -1,7 +1,9 @@
 #include "format/writer.hpp"
 
 #include <cerrno>
+#include <utility>
 
+#include "format/outcome.hpp"
 #include "format/output.hpp"
 
 namespace xtalcalc {
@@ -33,6 +35,11 @@ void Writer::deliver() {
 void Writer::flush() {
   deliver();
   if (problem_.empty()) problem_ = put_out(out_, nullptr, 0, true);
+}
+
+void flush(std::ostream& out, Outcome& outcome) {
+  std::string lost = put_out(out, nullptr, 0, true);
+  if (!lost.empty()) outcome.lost(std::move(lost));
 }
 
 }  // namespace xtalcalc
