@@ -721,6 +721,12 @@ TEST(GroupMetric, ToThePrecisionGiven) {
       {"P 1 1 21/a", cell('7', 5.1, 6.2, 7.3, 90, 90, 100), exact, true, "exact"},
       {"P 6/m m m", cell('7', 5.1, 5.1, 7.3, 90, 90, 120), exact, true, "cos 120 degrees rounded"},
       {"P 6/m m m", cell('7', 5.1, 5.1, 7.3, 90, 90, 120.000001), exact, false, "a millionth of a degree off"},
+      // The rounding allowed, 64 ulps of a^2: gamma 16 ulps of a radian from
+      // 120 degrees is within it, 256 past it (the edge lies between 64 and 128).
+      {"P 6/m m m", Cell{5.1, 5.1, 7.3, test::pi / 2, test::pi / 2, 2 * test::pi / 3 + 16 * 0x1p-52, lattice::System::triclinic},
+       exact, true, "gamma 16 ulps of a radian off: rounding"},
+      {"P 6/m m m", Cell{5.1, 5.1, 7.3, test::pi / 2, test::pi / 2, 2 * test::pi / 3 + 256 * 0x1p-52, lattice::System::triclinic},
+       exact, false, "gamma 256 ulps of a radian off: past rounding"},
       {"R -3 m:R", cell('7', 5.1, 5.1, 5.1, 73.5, 73.5, 73.5), exact, true, "rhombohedral"},
       {"P -1", cell('7', 5.1, 6.2, 7.3, 80, 95, 100), exact, true, "any cell"},
       {"Fd-3m", cell('7', 5.43, 5.43, 5.43, 90, 90, 90), exact, true, "cubic"},
