@@ -21,7 +21,7 @@ namespace {
 struct Options {
   bool help = false, version = false, tsv = false, header = false, in_radians = false;
   const char* cell = nullptr;
-  ListOptions list;  // --dmin, --centering, --laue, --wavelength, --energy
+  ListOptions list;  // --dmin, --centering, --laue, --space-group, --wavelength, --energy
   int alone_at = 0;           // the place in argv of the first --help or --version
   std::vector<int> operands;  // their places in argv
 };
@@ -59,6 +59,7 @@ constexpr OptionName option_names[] = {
     {"dmin", nullptr, "a value, as in --dmin 1.2"},
     {"centering", nullptr, "a value, as in --centering F"},
     {"laue", nullptr, "a value, as in --laue m-3"},
+    {"space-group", "-g", "a value, as in --space-group 'P 21/c'"},
     {"wavelength", nullptr, "a value, as in --wavelength CuKa1"},
     {"energy", "-e", "a value, as in --energy 8.04"},
     {"help", "-h", nullptr},
@@ -114,8 +115,8 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
         could_be += (b == 0 ? "" : b + 1 < begun.size() ? ", " : " or ") + begun[b];
     } else if (arg == "-h") {
       name = "help";
-    } else if (arg[1] == 'c' || arg[1] == 'e') {
-      name = arg[1] == 'c' ? "cell" : "energy";
+    } else if (arg[1] == 'c' || arg[1] == 'e' || arg[1] == 'g') {
+      name = arg[1] == 'c' ? "cell" : arg[1] == 'e' ? "energy" : "space-group";
       has_value = arg.size() > 2;
       value = arg.substr(2);
     }
@@ -123,6 +124,7 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
                           : name == "dmin"       ? &o.list.dmin
                           : name == "centering"  ? &o.list.centering
                           : name == "laue"       ? &o.list.laue
+                          : name == "space-group" ? &o.list.space_group
                           : name == "wavelength" ? &o.list.wavelength
                           : name == "energy"     ? &o.list.energy
                                                  : nullptr;
@@ -318,6 +320,8 @@ const char* const help_head =
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv [--header]] [--radians] [QUESTION ...]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--laue CLASS]\n"
     "                [--wavelength L | --energy E] [--tsv [--header]]\n"
+    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] --space-group SYMBOL\n"
+    "                [--wavelength L | --energy E] [--tsv [--header]]\n"
     "\n"
     "Interplanar spacings and the angles between planes and between zone axes,\n"
     "for the seven crystal systems.\n"
@@ -372,6 +376,11 @@ const char* const help_tail =
     "  --laue CLASS      a lower Laue class of the lattice than its holohedry:\n"
     "                    cubic m-3; tetragonal 4/m; hexagonal 6/m -3m1 -31m -3\n"
     "                    (with R: -3); rhombohedral -3\n"
+    "  --space-group SYMBOL, -g SYMBOL\n"
+    "                    leave out what the space group makes absent (centering,\n"
+    "                    screw axes, glides), sets by its Laue class: its number\n"
+    "                    1-230, its symbol (P 21/c, P121/c1, Fd-3m, R -3 c:H,\n"
+    "                    Fd-3m:1) or Hall: and a Hall symbol; the cell must fit it\n"
     "  --wavelength L    Angstrom, or a line: CuKa1, CuKa2, CuKa, CuKb1, and the same\n"
     "                    for Mo, Co, Fe, Cr and Ag\n"
     "  --energy E, -e E  the beam's energy in keV, for the wavelength hc/E\n"
@@ -425,8 +434,8 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     }
     return run_list(o.list, cell.cell, o.tsv, o.header, o.in_radians, out, err);
   }
-  if (o.list.centering || o.list.laue) {
-    err << "xtalcalc: --" << (o.list.centering ? "centering" : "laue")
+  if (o.list.centering || o.list.laue || o.list.space_group) {
+    err << "xtalcalc: --" << (o.list.centering ? "centering" : o.list.laue ? "laue" : "space-group")
         << " is for a list of reflections: give --dmin, --wavelength or --energy with it\n";
     return 2;
   }
