@@ -406,6 +406,12 @@ TEST(ReflectionList, SpaceGroupRefusals) {
        {"-c", "tric 5.1 5.3 7 90 91 97", "--dmin", "1", "-g", "P 1 1 21/a"}, "",
        "xtalcalc: the triclinic cell does not have the metric of the space group P 1 1 21/a (14) to the precision it "
        "was given in; the group's settings P 1 21/c 1, P 1 21/n 1 and P 1 21/a 1 take a monoclinic cell\n", 2},
+      {"a Hall symbol of a setting not in the table, whose class no lattice has",
+       {"-c", "tric 5.1 5.3 7 90 91 97", "--dmin", "3", "-g", "Hall: -F 2z"}, "",
+       "xtalcalc: the triclinic cell does not have the metric of the space group Hall: -F 2z to the precision it was "
+       "given in; the group takes a cell with its metric\n", 2},
+      {"its list in a cell with its metric", {"-c", "tric 5.1 5.3 7 90 90 97", "--dmin", "3.3", "--tsv", "-g", "Hall: -F 2z"},
+       "0\t0\t2\t3.5\t2\n1\t-1\t1\t3.40172\t4\n", "", 0},  // as cctbx lists it
       {"a centering that does not agree", {"-c", "cubic 5.43", "--dmin", "1", "-g", "Fd-3m", "--centering", "I"}, "",
        "xtalcalc: the centering 'I' does not agree with the space group F d -3 m:2 (227), whose lattice is F\n", 2},
       {"P for an R group on hexagonal axes", {"-c", "hex 5 17", "--dmin", "1", "-g", "167", "--centering", "P"}, "",

@@ -112,7 +112,8 @@ std::string misfit(const reflections::Group& g, const Cell& cell) {
     const std::string problem =
         "the triclinic cell does not have the metric of the space group " + group_name(g);
     if (gc.found) return problem + " to the precision it was given in; the group takes " + a_cell(lattice::name_of(gc.system));
-    // A setting that no lattice's class is: those of its number that are.
+    // A setting that no lattice's class is: those of its number that are,
+    // where the table holds it.
     std::vector<std::string> named;
     System system = System::triclinic;
     for (const std::string& name : reflections::settings_of(g.number)) {
@@ -121,6 +122,7 @@ std::string misfit(const reflections::Group& g, const Cell& cell) {
       const reflections::GroupClass sc = reflections::group_class(setting);
       if (sc.found) named.push_back(name), system = sc.system;
     }
+    if (named.empty()) return problem + " to the precision it was given in; the group takes a cell with its metric";
     return problem + " to the precision it was given in; the group's setting" + (named.size() > 1 ? "s " : " ") +
            listed(named) + (named.size() > 1 ? " take " : " takes ") + a_cell(lattice::name_of(system));
   }
