@@ -651,6 +651,20 @@ TEST(GroupSymbols, EveryFormAndWhatIsNone) {
     EXPECT_EQ(g.centering, r.centering) << r.typed;
     EXPECT_EQ(g.operations.size(), r.operations) << r.typed;
   }
+  // Every setting of the table, of every group, is read by its own name.
+  int settings = 0;
+  for (int n = 1; n <= 230; ++n) {
+    const std::vector<std::string> names = reflections::settings_of(n);
+    ASSERT_FALSE(names.empty()) << n;
+    for (const std::string& name : names) {
+      reflections::Group g;
+      ASSERT_TRUE(reflections::read_group(name, 90, 90, g)) << name;
+      EXPECT_EQ(g.name, name);
+      EXPECT_EQ(g.number, n) << name;
+      ++settings;
+    }
+  }
+  EXPECT_GT(settings, 500) << "the table's settings, some 530";
   EXPECT_EQ(reflections::settings_of(167), (std::vector<std::string>{"R -3 c:H", "R -3 c:R"}));
   EXPECT_EQ(reflections::numbers_of("cubic"), "195 to 230");
   EXPECT_EQ(reflections::numbers_of("triclinic"), "1 to 2");
