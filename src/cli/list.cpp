@@ -95,7 +95,11 @@ std::string listed(const std::vector<std::string>& names) {
 // The groups that a cell of the system takes, for the diagnostic.
 std::string groups_of(System system) {
   switch (system) {
-    case System::hexagonal: return "the groups 143 to 194, those of R with :H";
+    case System::hexagonal: {  // the trigonal groups' first to the hexagonal groups' last
+      const std::string trigonal = reflections::numbers_of("trigonal"), hexagonal = reflections::numbers_of("hexagonal");
+      return "the groups " + trigonal.substr(0, trigonal.find(' ')) + hexagonal.substr(hexagonal.find(' ')) +
+             ", those of R with :H";
+    }
     case System::rhombohedral: return "the groups " + reflections::numbers_of("rhombohedral") + " with :R";
     case System::monoclinic: return "the groups " + reflections::numbers_of("monoclinic") + " with b unique";
     default: return "the groups " + reflections::numbers_of(lattice::name_of(system).name);
