@@ -263,6 +263,177 @@ TEST(ReflectionList, NothingReached) {
        "Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
       {"D above λ/2: D decides", {"-c", "cubic 4", "--dmin", "5", "--wavelength", "9"}, "",
        nothing + "5 Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
+      {"the largest d of the space group's list: its screws leave out (1 0 0) and (0 0 1), 4 and 3",
+       {"-c", "tetr 4 3", "--dmin", "5", "-g", "P 42/m n m"}, "",
+       nothing + "5 Angstrom: the largest d of this cell is 2.82843 Angstrom\n", 1},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+// Lists of space groups, whole, each as cctbx's miller.build_set gives it
+// (anomalous_flag=False, d_min = D; its d to six digits, its indices mapped to
+// the representative xtalcalc lists, sorted as xtalcalc sorts), computed
+// outside the tests; tests/space_group_oracle.py compares many more.
+TEST(ReflectionList, SpaceGroups) {
+  // Silicon, F d -3 m: the diamond glide leaves out 2 0 0 and 4 2 0, which
+  // the F lattice lists; 2 2 2, which only the atoms' site 8a leaves out, stays.
+  const std::string silicon = "1\t1\t1\t3.13552\t8\n2\t2\t0\t1.92011\t12\n3\t1\t1\t1.63747\t24\n2\t2\t2\t1.56776\t8\n"
+                              "4\t0\t0\t1.35772\t6\n3\t3\t1\t1.24593\t24\n";
+  const std::vector<std::string> si = {"-c", "cubic 5.43088", "--dmin", "1.2", "--tsv"};
+  const auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+  };
+  // P 1 21/c 1 in a monoclinic cell.
+  const std::string p21c = "1\t0\t0\t4.95909\t2\n0\t1\t1\t4.82054\t4\n1\t1\t0\t3.89669\t4\n1\t1\t-1\t3.74972\t4\n"
+                           "0\t0\t2\t3.74362\t2\n1\t0\t-2\t3.39291\t2\n1\t1\t1\t3.22294\t4\n0\t1\t2\t3.2183\t4\n"
+                           "0\t2\t0\t3.15\t2\n";
+  const std::vector<std::string> mono = {"-c", "mono 5.1 6.3 7.7 103.5", "--dmin", "3", "--tsv"};
+  // Albite, C -1: a centred triclinic cell.
+  const std::string albite =
+      "0\t0\t1\t6.38858\t2\n0\t2\t0\t6.37517\t2\n1\t1\t0\t6.34541\t2\n1\t-1\t0\t6.29807\t2\n1\t1\t-1\t5.9106\t2\n"
+      "-1\t1\t1\t5.58854\t2\n0\t2\t-1\t4.65815\t2\n0\t2\t1\t4.38\t2\n2\t0\t-1\t4.02965\t2\n1\t-1\t1\t3.8517\t2\n"
+      "1\t1\t1\t3.77829\t2\n1\t3\t0\t3.68429\t2\n1\t3\t-1\t3.66521\t2\n1\t-3\t0\t3.65649\t2\n2\t0\t0\t3.63965\t2\n"
+      "1\t1\t-2\t3.50466\t2\n";
+  const std::vector<std::string> tric = {"-c", "tric 8.142 12.785 7.159 94.19 116.61 87.68", "--dmin", "3.5", "--tsv"};
+  // Calcite, R -3 c, on either axes: the same planes, (0 1 2) on hexagonal
+  // axes (1 1 0) on rhombohedral ones; the c glide leaves out (0 0 3).
+  const std::string calcite_h =
+      "0\t1\t2\t3.85478\t6\n1\t0\t4\t3.03555\t6\n0\t0\t6\t2.8435\t2\n1\t1\t0\t2.4948\t6\n1\t1\t3\t2.28463\t12\n";
+  const std::string calcite_r =
+      "1\t1\t0\t3.85496\t6\n2\t1\t1\t3.03569\t6\n2\t2\t2\t2.84363\t2\n1\t0\t-1\t2.49492\t6\n2\t1\t0\t2.28474\t12\n";
+  const Case cases[] = {
+      {"silicon by its number", with(si, {"--space-group", "227"}), silicon, "", 0},
+      {"by its short symbol, -g", with(si, {"-g", "Fd-3m"}), silicon, "", 0},
+      {"joined to -g, origin choice 1", with(si, {"-gF d -3 m:1"}), silicon, "", 0},
+      {"with = and origin choice 2", with(si, {"--space-group=F d -3 m:2"}), silicon, "", 0},
+      {"by its Hall symbol, the option shortened", with(si, {"--sp", "Hall: -F 4vw 2vw 3"}), silicon, "", 0},
+      {"with the centering and Laue class that agree", with(si, {"-g", "227", "--centering", "f", "--laue", "m-3m"}),
+       silicon, "", 0},
+      {"P 21/c by its number", with(mono, {"-g", "14"}), p21c, "", 0},
+      {"short", with(mono, {"-g", "P 21/c"}), p21c, "", 0},
+      {"full, without blanks", with(mono, {"-g", "P121/c1"}), p21c, "", 0},
+      {"full, in another case", with(mono, {"-g", "p 1 21/C 1"}), p21c, "", 0},
+      {"albite by its symbol", with(tric, {"-g", "C -1"}), albite, "", 0},
+      {"albite by its Hall symbol, with its centering", with(tric, {"-g", "Hall: -C 1", "--centering", "C"}), albite,
+       "", 0},
+      {"calcite on hexagonal axes", {"-c", "hex 4.9896 17.061", "--dmin", "2.2", "--tsv", "-g", "R -3 c:H"}, calcite_h,
+       "", 0},
+      {"without a suffix, the hexagonal cell's", {"-c", "hex 4.9896 17.061", "--dmin", "2.2", "--tsv", "-g", "R-3c"},
+       calcite_h, "", 0},
+      {"on rhombohedral axes", {"-c", "rhomb 6.3753 46.076", "--dmin", "2.2", "--tsv", "-g", "R -3 c:R"}, calcite_r,
+       "", 0},
+      {"without a suffix, the rhombohedral cell's", {"-c", "rhomb 6.3753 46.076", "--dmin", "2.2", "--tsv", "-g", "R -3 c"},
+       calcite_r, "", 0},
+      {"rutile, P 42/m n m: no (1 0 0), (0 0 1), (0 1 2)",
+       {"-c", "tetr 4.5937 2.9587", "--dmin", "1.3", "--tsv", "-g", "P 42/m n m"},
+       "1\t1\t0\t3.24824\t4\n1\t0\t1\t2.48741\t8\n2\t0\t0\t2.29685\t4\n1\t1\t1\t2.18733\t8\n2\t1\t0\t2.05437\t8\n"
+       "2\t1\t1\t1.68747\t16\n2\t2\t0\t1.62412\t4\n0\t0\t2\t1.47935\t2\n3\t1\t0\t1.45266\t8\n2\t2\t1\t1.42372\t8\n"
+       "3\t0\t1\t1.35991\t8\n1\t1\t2\t1.3463\t8\n3\t1\t1\t1.30397\t16\n", "", 0},
+      {"forsterite, P b n m: no (0 1 0), (1 0 0), (0 0 1), (0 1 1)",
+       {"-c", "ortho 4.7535 10.1943 5.9807", "--dmin", "2.5", "--tsv", "-g", "P b n m"},
+       "0\t2\t0\t5.09715\t2\n1\t1\t0\t4.30816\t4\n0\t2\t1\t3.87938\t4\n1\t0\t1\t3.72127\t4\n1\t1\t1\t3.49565\t8\n"
+       "1\t2\t0\t3.47638\t4\n1\t2\t1\t3.00552\t8\n0\t0\t2\t2.99035\t2\n1\t3\t0\t2.76439\t4\n0\t2\t2\t2.57925\t4\n"
+       "0\t4\t0\t2.54858\t2\n1\t3\t1\t2.50931\t8\n", "", 0},
+      {"c unique in a triclinic cell with its metric: every sign and order",
+       {"-c", "tric 5.1 6.3 7.7 90 90 103.5", "--dmin", "3", "--tsv", "-g", "P 1 1 21/a"},
+       "0\t1\t0\t6.12593\t2\n0\t1\t1\t4.79388\t4\n1\t0\t1\t4.16924\t4\n0\t0\t2\t3.85\t2\n1\t-1\t1\t3.81225\t4\n"
+       "0\t1\t2\t3.25969\t4\n1\t1\t1\t3.16949\t4\n0\t2\t0\t3.06297\t2\n1\t0\t2\t3.04111\t4\n", "", 0},
+  };
+  for (const Case& t : cases) check(t);
+}
+
+// The cell must fit the group: a cell of a named system takes the settings
+// of its system that it can express, a triclinic cell each group whose
+// metric it has to the precision it was typed in (half a unit in the last
+// digit, or the standard uncertainty where larger: for a 4-fold axis |b - a|
+// at most the sum of the two); everything else is refused, naming what fits.
+// A centering or Laue class beside a group must agree with it.
+TEST(ReflectionList, SpaceGroupRefusals) {
+  const std::string four = "0\t0\t1\t7\t2\n1\t0\t0\t5.1\t4\n";  // P 4/m m m: (1 0 0) of a, its set of 4
+  const std::string not_metric =
+      "xtalcalc: the triclinic cell does not have the metric of the space group P 4/m m m (123) to the precision it "
+      "was given in; the group takes a tetragonal cell\n";
+  const auto tetragonal = [](const char* cell) {
+    return std::vector<std::string>{"-c", cell, "--dmin", "5", "--tsv", "-g", "P 4/m m m"};
+  };
+  const std::string names_none =
+      "names no space group: give its number, 1 to 230, its Hermann-Mauguin symbol, as P 21/c, P121/c1, Fd-3m or "
+      "R -3 c:H, or Hall: and its Hall symbol\n";
+  const Case cases[] = {
+      {"b - a = 0.1, the precisions of 5.1 and 5.2 summed", tetragonal("tric 5.1 5.2 7 90 90 90"), four, "", 0},
+      {"b - a = 0.1, past those of 5.10 and 5.20", tetragonal("tric 5.10 5.20 7 90 90 90"), "", not_metric, 2},
+      {"a - b = 0.1, the other side", tetragonal("tric 5.1 5.0 7 90 90 90"), four, "", 0},
+      {"a - b past", tetragonal("tric 5.10 5.00 7 90 90 90"), "", not_metric, 2},
+      {"b - a = 0.2 within the uncertainty 0.16 of a and half the last digit of b",
+       tetragonal("tric 5.10(16) 5.3 7 90 90 90"), four, "", 0},
+      {"past the uncertainty 0.14", tetragonal("tric 5.10(14) 5.3 7 90 90 90"), "", not_metric, 2},
+      {"the last digit after an exponent: 0.51e1 is 5.1 to 0.05", tetragonal("tric 0.51e1 5.2 7 90 90 90"), four, "",
+       0},
+      {"gamma 90.4 is 0.4 degrees from 90, past its 0.05", tetragonal("tric 5.1 5.1 7 90 90 90.4"), "", not_metric, 2},
+      {"an unknown symbol", {"-c", "cubic 4", "--dmin", "1", "-g", "P 21/q"}, "", "xtalcalc: the symbol 'P 21/q' " + names_none,
+       2},
+      {"no group 0", {"-c", "cubic 4", "--dmin", "1", "-g", "0"}, "", "xtalcalc: the symbol '0' " + names_none, 2},
+      {"nor 231", {"-c", "cubic 4", "--dmin", "1", "-g", "231"}, "", "xtalcalc: the symbol '231' " + names_none, 2},
+      {"a Hall symbol that is none", {"-c", "cubic 4", "--dmin", "1", "-g", "Hall: -Q 1"}, "",
+       "xtalcalc: the symbol 'Hall: -Q 1' " + names_none, 2},
+      {"a monoclinic group in a cubic cell", {"-c", "cubic 4", "--dmin", "1", "-g", "P 21/c"}, "",
+       "xtalcalc: the space group P 1 21/c 1 (14) does not fit a cubic cell, which takes the groups 195 to 230; the "
+       "group takes a monoclinic cell\n", 2},
+      {"c unique in a monoclinic cell: its settings with b unique",
+       {"-c", "mono 5 6 7 100", "--dmin", "1", "-g", "P 1 1 21/a"}, "",
+       "xtalcalc: the space group P 1 1 21/a (14) does not fit a monoclinic cell, whose settings of it are P 1 21/c 1, "
+       "P 1 21/n 1 and P 1 21/a 1; the group takes a triclinic cell with its metric\n", 2},
+      {"hexagonal axes in a rhombohedral cell", {"-c", "rhomb 6.3753 46.076", "--dmin", "1", "-g", "R -3 c:H"}, "",
+       "xtalcalc: the space group R -3 c:H (167) does not fit a rhombohedral cell, whose setting of it is R -3 c:R; the "
+       "group takes a hexagonal cell\n", 2},
+      {"rhombohedral axes in a hexagonal cell", {"-c", "hex 4.99 17.06", "--dmin", "1", "-g", "R -3 c:R"}, "",
+       "xtalcalc: the space group R -3 c:R (167) does not fit a hexagonal cell, whose setting of it is R -3 c:H; the "
+       "group takes a rhombohedral cell\n", 2},
+      {"the groups of a hexagonal cell", {"-c", "hex 4.99 17.06", "--dmin", "1", "-g", "Fd-3m"}, "",
+       "xtalcalc: the space group F d -3 m:2 (227) does not fit a hexagonal cell, which takes the groups 143 to 194, "
+       "those of R with :H; the group takes a cubic cell\n", 2},
+      {"those of a rhombohedral cell", {"-c", "rhomb 5 80", "--dmin", "1", "-g", "1"}, "",
+       "xtalcalc: the space group P 1 (1) does not fit a rhombohedral cell, which takes the groups 146, 148, 155, 160, "
+       "161, 166, 167 with :R; the group takes a triclinic cell\n", 2},
+      {"those of a monoclinic cell", {"-c", "mono 5 6 7 100", "--dmin", "1", "-g", "P 4/m"}, "",
+       "xtalcalc: the space group P 4/m (83) does not fit a monoclinic cell, which takes the groups 3 to 15 with b "
+       "unique; the group takes a tetragonal cell\n", 2},
+      {"a tetragonal group in an orthorhombic cell", {"-c", "ortho 5 6 7", "--dmin", "1", "-g", "136"}, "",
+       "xtalcalc: the space group P 42/m n m (136) does not fit an orthorhombic cell, which takes the groups 16 to 74; "
+       "the group takes a tetragonal cell\n", 2},
+      {"c unique without the metric: its settings that a monoclinic cell takes",
+       {"-c", "tric 5.1 5.3 7 90 91 97", "--dmin", "1", "-g", "P 1 1 21/a"}, "",
+       "xtalcalc: the triclinic cell does not have the metric of the space group P 1 1 21/a (14) to the precision it "
+       "was given in; the group's settings P 1 21/c 1, P 1 21/n 1 and P 1 21/a 1 take a monoclinic cell\n", 2},
+      {"a Hall symbol of a setting not in the table, whose class no lattice has",
+       {"-c", "tric 5.1 5.3 7 90 91 97", "--dmin", "3", "-g", "Hall: -F 2z"}, "",
+       "xtalcalc: the triclinic cell does not have the metric of the space group Hall: -F 2z to the precision it was "
+       "given in; the group takes a cell with its metric\n", 2},
+      {"its list in a cell with its metric", {"-c", "tric 5.1 5.3 7 90 90 97", "--dmin", "3.3", "--tsv", "-g", "Hall: -F 2z"},
+       "0\t0\t2\t3.5\t2\n1\t-1\t1\t3.40172\t4\n", "", 0},  // as cctbx lists it
+      {"a centering that does not agree", {"-c", "cubic 5.43", "--dmin", "1", "-g", "Fd-3m", "--centering", "I"}, "",
+       "xtalcalc: the centering 'I' does not agree with the space group F d -3 m:2 (227), whose lattice is F\n", 2},
+      {"P for an R group on hexagonal axes", {"-c", "hex 5 17", "--dmin", "1", "-g", "167", "--centering", "P"}, "",
+       "xtalcalc: the centering 'P' does not agree with the space group R -3 c:H (167), whose lattice is R\n", 2},
+      {"a Laue class that does not agree", {"-c", "cubic 5.43", "--dmin", "1", "-g", "Fd-3m", "--laue", "m-3"}, "",
+       "xtalcalc: the Laue class 'm-3' does not agree with the space group F d -3 m:2 (227), whose Laue class is "
+       "m-3m\n", 2},
+      {"-3m1 is the name of P -3 m 1's, not R -3 c's", {"-c", "hex 5 17", "--dmin", "1", "-g", "167", "--laue", "-3m1"},
+       "", "xtalcalc: the Laue class '-3m1' does not agree with the space group R -3 c:H (167), whose Laue class is "
+       "-3m\n", 2},
+      // 4 pi/3 V / (D (1 - 1e-5))^3 over 2 for -1 and over 2 for the C lattice's points, its reservation and the
+      // least D that fits 2 GiB, as mpmath computes them (the lattice's P -1 is in BadInput).
+      {"the estimate of a centred group's list, halved by its centering",
+       {"-c", "tric 3 4 5 80 85 95", "--wavelength", ".01", "-g", "C -1"}, "",
+       "xtalcalc: the list would hold some 4.90462e+08 reflections, 7.67388 GiB, more than the 2 GiB a list may "
+       "take: take the least d at least 0.00782775\n", 2},
+      {"a group alone", {"-c", "cubic 4", "-g", "225"}, "",
+       "xtalcalc: --space-group is for a list of reflections: give --dmin, --wavelength or --energy with it\n", 2},
+      {"a group missing", {"-c", "cubic 4", "--dmin", "1", "-g"}, "",
+       "xtalcalc: the option '-g' needs a value, as in --space-group 'P 21/c'\n", 2},
+      {"a group twice", {"-c", "cubic 4", "--dmin", "1", "-g", "225", "--space-group", "229"}, "",
+       "xtalcalc: the option --space-group is given twice: give it once\n", 2},
   };
   for (const Case& t : cases) check(t);
 }

@@ -17,6 +17,10 @@
 #include "lattice/lattice.hpp"
 #include "format/number.hpp"
 #include "reflections/reflections.hpp"
+#include "lattice/lattice.hpp"
+#include "format/number.hpp"
+#include "reflections/reflections.hpp"
+#include "reflections/space_group.hpp"
 #include "support.hpp"
 
 namespace {
@@ -505,6 +509,304 @@ TEST(Refusals, MemoryOfTheList) {
     EXPECT_NE(reflections::list(triclinic, 'P', suggested * (1 - 1e-4), nullptr, budget).problem, "")
         << budget << ": " << suggested << " is the least that fits";
   }
+}
+
+// The group of a symbol, which must be read.
+reflections::Group group(const char* symbol, double alpha = 90, double gamma = 90) {
+  reflections::Group g;
+  EXPECT_TRUE(reflections::read_group(symbol, alpha, gamma, g)) << symbol;
+  return g;
+}
+
+// Space groups: every (h k l) within D that the group leaves is in exactly
+// one listed set, the sets' sizes summed, for groups whose Laue class is
+// one of the lattices' (their loops bounded) and for those whose class is
+// not (c and a unique, in triclinic cells with their metric: every sign and
+// order), with screws, glides and centerings; rows sorted as the lattice's.
+struct GroupCase {
+  const char* why;
+  Cell cell;
+  const char* symbol;
+  double D;
+};
+const GroupCase group_cases[] = {
+    {"diamond glides with F", cell('1', 5.43088, 0, 0, 90, 90, 90), "Fd-3m", 0.6},
+    {"m-3 with a glide, Pa-3", cell('1', 5.417, 0, 0, 90, 90, 90), "P a -3", 0.6},
+    {"a 4_2 screw and an n glide, rutile", cell('2', 4.594, 0, 2.959, 90, 90, 90), "P 42/m n m", 0.5},
+    {"4/m with I and a glide, scheelite", cell('2', 5.243, 0, 11.376, 90, 90, 90), "I 41/a", 0.7},
+    {"orthorhombic glides in a setting not the standard, forsterite", cell('3', 4.7535, 10.1943, 5.9807, 90, 90, 90),
+     "P b n m", 0.8},
+    {"b unique with a screw and a glide", cell('6', 5.1, 6.2, 7.3, 90, 100, 90), "P 1 21/c 1", 0.8},
+    {"c unique in a triclinic cell, every sign and order", cell('7', 5.1, 6.2, 7.3, 90, 90, 100), "P 1 1 21/a", 0.8},
+    {"a unique with C in a triclinic cell", cell('7', 5.1, 6.2, 7.3, 100, 90, 90), "C 2/c 1 1", 0.8},
+    {"a 6_3 screw and a c glide", cell('4', 4.913, 0, 5.405, 90, 90, 120), "P 63/m m c", 0.6},
+    {"-31m with a c glide", cell('4', 4.913, 0, 5.405, 90, 90, 120), "P -3 1 c", 0.6},
+    {"calcite: R and a c glide on hexagonal axes", cell('4', 4.99, 0, 17.06, 90, 90, 120), "R -3 c:H", 0.8},
+    {"calcite on its own axes", cell('5', 6.375, 0, 0, 46.1, 0, 0), "R -3 c:R", 0.8},
+    {"a centred triclinic cell", cell('7', 8.142, 12.785, 7.159, 94.19, 116.61, 87.68), "C -1", 1.1},
+};
+
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.why; }
+
+class GroupCounting : public testing::TestWithParam<GroupCase> {};
+
+TEST_P(GroupCounting, MultiplicitiesAddUpToEveryReflectionLeft) {
+  const GroupCase& t = GetParam();
+  const reflections::Group g = group(t.symbol, t.cell.alpha / deg, t.cell.gamma / deg);
+  const List list = reflections::list(t.cell, g, t.D);
+  ASSERT_EQ(list.problem, "");
+  long sum = 0;
+  for (const auto& r : list.rows) sum += r.multiplicity;
+  Cell c = t.cell;
+  const char system = char(c.system);
+  if (system == '1' || system == '5') c.b = c.c = c.a;
+  if (system == '2' || system == '4') c.b = c.a;
+  const int hm = int(c.a / t.D) + 1, km = int(c.b / t.D) + 1, lm = int(c.c / t.D) + 1;
+  long count = 0;
+  for (int h = -hm; h <= hm; ++h)
+    for (int k = -km; k <= km; ++k)
+      for (int l = -lm; l <= lm; ++l) {
+        if ((h == 0 && k == 0 && l == 0) || reflections::absent(g, h, k, l)) continue;
+        const double d = test::spacing(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta, t.cell.gamma,
+                                       i16(h), i16(k), i16(l), char(t.cell.system));
+        EXPECT_GT(std::fabs(d / t.D - 1), 1e-6) << "a d at D: " << h << ' ' << k << ' ' << l;
+        if (d >= t.D) ++count;
+      }
+  EXPECT_EQ(sum, count);
+  EXPECT_GT(list.rows.size(), 20u);
+  for (std::size_t i = 1; i < list.rows.size(); ++i) {
+    const auto &p = list.rows[i - 1], &r = list.rows[i];
+    EXPECT_TRUE(p.d > r.d || (p.d == r.d && std::make_tuple(p.h, p.k, p.l) > std::make_tuple(r.h, r.k, r.l)))
+        << "row " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, GroupCounting, testing::ValuesIn(group_cases), [](const auto& info) {
+  std::string name = info.param.why;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+// The absences of screws, glides and centerings, from the reflection
+// conditions of International Tables A (for each group, the conditions of
+// its classes of reflections; each row as cctbx's is_sys_absent gives it
+// too), at indices of every sign: each condition met
+// and broken, and reflections that only the atoms' sites would take out
+// (silicon's 2 2 2) left in.
+TEST(GroupAbsences, ScrewsGlidesAndCenterings) {
+  struct Row {
+    const char* symbol;
+    int h, k, l;
+    bool absent;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"P 21/c", 0, 1, 0, true, "0k0: k = 2n"},
+      {"P 21/c", 0, -3, 0, true, "0k0: k = 2n, negative"},
+      {"P 21/c", 0, 2, 0, false, "0k0: k = 2n"},
+      {"P 21/c", 1, 0, 1, true, "h0l: l = 2n"},
+      {"P 21/c", -1, 0, -1, true, "h0l: l = 2n, negative"},
+      {"P 21/c", 1, 0, 2, false, "h0l: l = 2n"},
+      {"P 21/c", 1, 1, 1, false, "general"},
+      {"Fd-3m", 2, 0, 0, true, "h00: h = 4n"},
+      {"Fd-3m", 4, 2, 0, true, "0kl: k + l = 4n"},
+      {"Fd-3m", 4, 4, 0, false, "0kl: k + l = 4n"},
+      {"Fd-3m", 2, 2, 2, false, "hhl: h + l = 2n; absent in silicon by its site alone"},
+      {"Fd-3m", 1, 1, 0, true, "F"},
+      {"Fd-3m", 1, 1, 1, false, "F"},
+      {"P 42/m n m", 0, 0, 1, true, "00l: l = 2n"},
+      {"P 42/m n m", 1, 0, 0, true, "h00: h = 2n"},
+      {"P 42/m n m", 0, 1, 2, true, "0kl: k + l = 2n"},
+      {"P 42/m n m", 0, 1, 1, false, "0kl: k + l = 2n"},
+      {"P 42/m n m", 1, 1, 1, false, "general"},
+      {"P b n m", 0, 1, 1, true, "0kl: k = 2n"},
+      {"P b n m", 0, 2, 1, false, "0kl: k = 2n"},
+      {"P b n m", 1, 0, 0, true, "h0l: h + l = 2n"},
+      {"P b n m", 1, 0, 1, false, "h0l: h + l = 2n"},
+      {"P b n m", 0, 0, 1, true, "00l: l = 2n"},
+      {"P b n m", 1, 1, 0, false, "hk0: none"},
+      {"R -3 c:H", 1, -1, 2, false, "h-h0l: l = 2n; -h + k + l = 3n"},
+      {"R -3 c:H", 2, -2, 1, true, "h-h0l: l = 2n"},
+      {"R -3 c:H", 0, 0, 3, true, "000l: l = 6n"},
+      {"R -3 c:H", 0, 0, 6, false, "000l: l = 6n"},
+      {"R -3 c:H", 1, 0, 0, true, "-h + k + l = 3n"},
+      {"R -3 c:R", 1, 1, 1, true, "hhh: h = 2n"},
+      {"R -3 c:R", 2, 2, 2, false, "hhh: h = 2n"},
+      {"R -3 c:R", 1, 1, 0, false, "hhl: l = 2n"},
+      {"R -3 c:R", 1, 1, 3, true, "hhl: l = 2n"},
+      {"C -1", 1, 0, 0, true, "C: h + k = 2n"},
+      {"C -1", -1, 2, 0, true, "C: h + k = 2n"},
+      {"C -1", 1, 1, 5, false, "C: h + k = 2n"},
+      {"Hall: -C 1", 0, 1, 0, true, "C: h + k = 2n"},
+      {"I 41/a", 0, 0, 2, true, "00l: l = 4n"},
+      {"I 41/a", 0, 0, 4, false, "00l: l = 4n"},
+      {"I 41/a", 1, 0, 0, true, "I"},
+      {"I 41/a", 1, 1, 0, true, "hk0: h, k = 2n"},
+      {"I 41/a", 2, 0, 0, false, "hk0: h, k = 2n"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(reflections::absent(group(r.symbol, r.symbol[0] == 'R' && std::string(r.symbol).back() == 'R' ? 46 : 90,
+                                        120),
+                                  r.h, r.k, r.l),
+              r.absent)
+        << r.symbol << ' ' << r.h << ' ' << r.k << ' ' << r.l << ": " << r.why;
+}
+
+// Each form of symbol, and what is not one: the table's name and number of
+// the setting read, the centering and the number of operations but the
+// identity (International Tables A: the order of the point group, less one).
+TEST(GroupSymbols, EveryFormAndWhatIsNone) {
+  struct Row {
+    const char* typed;
+    double alpha, gamma;  // the cell's, degrees: the axes of an R symbol without suffix
+    const char* name;     // null: not read
+    int number;
+    char centering;
+    std::size_t operations;
+  };
+  const Row rows[] = {
+      {"14", 90, 90, "P 1 21/c 1", 14, 'P', 3},
+      {"227", 90, 90, "F d -3 m:2", 227, 'F', 47},  // origin choice 2 by number
+      {"167", 46, 46, "R -3 c:H", 167, 'R', 11},    // hexagonal axes by number, whatever the cell
+      {"1", 90, 90, "P 1", 1, 'P', 0},
+      {"230", 90, 90, "I a -3 d", 230, 'I', 47},
+      {"P 21/c", 90, 90, "P 1 21/c 1", 14, 'P', 3},
+      {"P121/c1", 90, 90, "P 1 21/c 1", 14, 'P', 3},
+      {"p 1 21/C 1", 90, 90, "P 1 21/c 1", 14, 'P', 3},
+      {"Fd-3m", 90, 90, "F d -3 m:2", 227, 'F', 47},  // origin choice 2 without a suffix
+      {"F d -3 m:1", 90, 90, "F d -3 m:1", 227, 'F', 47},
+      {"Fd-3m:2", 90, 90, "F d -3 m:2", 227, 'F', 47},
+      {"P b n m", 90, 90, "P b n m", 62, 'P', 7},
+      {"Pbnm", 90, 90, "P b n m", 62, 'P', 7},
+      {"R -3 c:H", 46, 46, "R -3 c:H", 167, 'R', 11},
+      {"R -3 c:R", 90, 120, "R -3 c:R", 167, 'P', 11},
+      {"R-3c", 90, 120, "R -3 c:H", 167, 'R', 11},  // without a suffix, the axes of the cell
+      {"R-3c", 46, 46, "R -3 c:R", 167, 'P', 11},
+      {"P 42/m n m", 90, 90, "P 42/m n m", 136, 'P', 15},
+      {"C -1", 90, 90, "C -1", 2, 'C', 1},
+      {"Hall: -C 1", 90, 90, "C -1", 2, 'C', 1},
+      {"hall:-P 2ybc", 90, 90, "P 1 21/c 1", 14, 'P', 3},
+      {" 14 ", 90, 90, "P 1 21/c 1", 14, 'P', 3},
+      {"0", 90, 90, nullptr, 0, 0, 0},
+      {"231", 90, 90, nullptr, 0, 0, 0},
+      {"1014", 90, 90, nullptr, 0, 0, 0},  // a number of CCP4's, not of the International Tables
+      {"14a", 90, 90, nullptr, 0, 0, 0},
+      {"-14", 90, 90, nullptr, 0, 0, 0},
+      {"P 21/q", 90, 90, nullptr, 0, 0, 0},
+      {"Hall: Q 1", 90, 90, nullptr, 0, 0, 0},
+      {"Hall:", 90, 90, nullptr, 0, 0, 0},
+      {"", 90, 90, nullptr, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    reflections::Group g;
+    const bool read = reflections::read_group(r.typed, r.alpha, r.gamma, g);
+    EXPECT_EQ(read, r.name != nullptr) << '\'' << r.typed << '\'';
+    if (!read || !r.name) continue;
+    EXPECT_EQ(g.name, r.name) << r.typed;
+    EXPECT_EQ(g.number, r.number) << r.typed;
+    EXPECT_EQ(g.centering, r.centering) << r.typed;
+    EXPECT_EQ(g.operations.size(), r.operations) << r.typed;
+  }
+  // Every setting of the table, of every group, is read by its own name.
+  int settings = 0;
+  for (int n = 1; n <= 230; ++n) {
+    const std::vector<std::string> names = reflections::settings_of(n);
+    ASSERT_FALSE(names.empty()) << n;
+    for (const std::string& name : names) {
+      reflections::Group g;
+      ASSERT_TRUE(reflections::read_group(name, 90, 90, g)) << name;
+      EXPECT_EQ(g.name, name);
+      EXPECT_EQ(g.number, n) << name;
+      ++settings;
+    }
+  }
+  EXPECT_GT(settings, 500) << "the table's settings, some 530";
+  EXPECT_EQ(reflections::settings_of(167), (std::vector<std::string>{"R -3 c:H", "R -3 c:R"}));
+  EXPECT_EQ(reflections::numbers_of("cubic"), "195 to 230");
+  EXPECT_EQ(reflections::numbers_of("triclinic"), "1 to 2");
+  EXPECT_EQ(reflections::numbers_of("rhombohedral"), "146, 148, 155, 160, 161, 166, 167");
+}
+
+// The Laue class of a group in its setting, as the lattices' classes name it.
+TEST(GroupClasses, TheLatticesClassOfEachSetting) {
+  struct Row {
+    const char* symbol;
+    double alpha, gamma;
+    bool found;
+    char system;
+    const char* name;
+  };
+  const Row rows[] = {
+      {"Fd-3m", 90, 90, true, '1', "m-3m"},       {"P a -3", 90, 90, true, '1', "m-3"},
+      {"P 42/m n m", 90, 90, true, '2', "4/mmm"}, {"I 41/a", 90, 90, true, '2', "4/m"},
+      {"P b n m", 90, 90, true, '3', "mmm"},      {"P 63/m m c", 90, 120, true, '4', "6/mmm"},
+      {"P 63/m", 90, 120, true, '4', "6/m"},      {"P -3 m 1", 90, 120, true, '4', "-3m1"},
+      {"P -3 1 m", 90, 120, true, '4', "-31m"},   {"P -3", 90, 120, true, '4', "-3"},
+      {"R -3 c:H", 90, 120, true, '4', "-3m"},    {"R 3:H", 90, 120, true, '4', "-3"},
+      {"R -3 c:R", 46, 46, true, '5', "-3m"},     {"R 3:R", 46, 46, true, '5', "-3"},
+      {"P 1 21/c 1", 90, 90, true, '6', "2/m"},   {"C 1 2/c 1", 90, 90, true, '6', "2/m"},
+      {"P 1 1 21/a", 90, 90, false, '7', "2/m"},  {"P 21/c 1 1", 90, 90, false, '7', "2/m"},
+      {"P -1", 90, 90, true, '7', "-1"},          {"C -1", 90, 90, true, '7', "-1"},
+      {"P 1", 90, 90, true, '7', "-1"},
+  };
+  for (const Row& r : rows) {
+    const reflections::GroupClass c = reflections::group_class(group(r.symbol, r.alpha, r.gamma));
+    EXPECT_EQ(c.found, r.found) << r.symbol;
+    if (r.found) {
+      EXPECT_EQ(char(c.system), r.system) << r.symbol;
+    }
+    EXPECT_EQ(c.name, r.name) << r.symbol;
+  }
+}
+
+// A triclinic cell has a group's metric to the precision of its parameters:
+// for a 4-fold axis with right angles, |b - a| at most the sum of their
+// precisions, on either side; for a 2-fold axis along c, |cos alpha| and
+// |cos beta| at most the angle's precision, to first order; the exact
+// metric of a hexagonal cell within the rounding of its terms alone.
+TEST(GroupMetric, ToThePrecisionGiven) {
+  const double edges[6] = {0.05, 0.05, 0.05, 0, 0, 0};
+  const double angles[6] = {0, 0, 0, 0.01 * deg, 0.01 * deg, 0.01 * deg};
+  const double exact[6] = {};
+  struct Row {
+    const char* symbol;
+    Cell cell;
+    const double* precision;
+    bool fits;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"P 4/m m m", cell('7', 5.1, 5.1999, 7, 90, 90, 90), edges, true, "b - a below the two precisions"},
+      {"P 4/m m m", cell('7', 5.1, 5.2, 7, 90, 90, 90), edges, true, "b - a at them"},
+      {"P 4/m m m", cell('7', 5.1, 5.2001, 7, 90, 90, 90), edges, false, "b - a past them"},
+      {"P 4/m m m", cell('7', 5.1, 5.0001, 7, 90, 90, 90), edges, true, "a - b below"},
+      {"P 4/m m m", cell('7', 5.1, 4.9999, 7, 90, 90, 90), edges, false, "a - b past"},
+      {"P 4/m m m", cell('7', 5.1, 5.1, 7, 90, 90, 90.0099), angles, true, "gamma within its precision"},
+      {"P 4/m m m", cell('7', 5.1, 5.1, 7, 90, 90, 90.0101), angles, false, "gamma past its precision"},
+      {"P 1 1 21/a", cell('7', 5.1, 6.2, 7.3, 90.0099, 90, 100), angles, true, "alpha within"},
+      {"P 1 1 21/a", cell('7', 5.1, 6.2, 7.3, 90.0101, 90, 100), angles, false, "alpha past"},
+      {"P 1 1 21/a", cell('7', 5.1, 6.2, 7.3, 89.9901, 90, 100), angles, true, "alpha within, below 90"},
+      {"P 1 1 21/a", cell('7', 5.1, 6.2, 7.3, 89.9899, 90, 100), angles, false, "alpha past, below 90"},
+      {"P 1 1 21/a", cell('7', 5.1, 6.2, 7.3, 90, 89.9899, 100), angles, false, "beta past"},
+      {"P 1 1 21/a", cell('7', 5.1, 6.2, 7.3, 90, 90, 100), exact, true, "exact"},
+      {"P 6/m m m", cell('7', 5.1, 5.1, 7.3, 90, 90, 120), exact, true, "cos 120 degrees rounded"},
+      {"P 6/m m m", cell('7', 5.1, 5.1, 7.3, 90, 90, 120.000001), exact, false, "a millionth of a degree off"},
+      // The rounding allowed, 64 ulps of a^2: gamma 16 ulps of a radian from
+      // 120 degrees is within it, 256 past it (the edge lies between 64 and 128).
+      {"P 6/m m m", Cell{5.1, 5.1, 7.3, test::pi / 2, test::pi / 2, 2 * test::pi / 3 + 16 * 0x1p-52, lattice::System::triclinic},
+       exact, true, "gamma 16 ulps of a radian off: rounding"},
+      {"P 6/m m m", Cell{5.1, 5.1, 7.3, test::pi / 2, test::pi / 2, 2 * test::pi / 3 + 256 * 0x1p-52, lattice::System::triclinic},
+       exact, false, "gamma 256 ulps of a radian off: past rounding"},
+      {"R -3 m:R", cell('7', 5.1, 5.1, 5.1, 73.5, 73.5, 73.5), exact, true, "rhombohedral"},
+      {"P -1", cell('7', 5.1, 6.2, 7.3, 80, 95, 100), exact, true, "any cell"},
+      {"Fd-3m", cell('7', 5.43, 5.43, 5.43, 90, 90, 90), exact, true, "cubic"},
+      {"Fd-3m", cell('7', 5.43, 5.43, 5.4300001, 90, 90, 90), exact, false, "c off"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(reflections::has_metric(group(r.symbol, r.cell.alpha / deg, r.cell.gamma / deg), r.cell, r.precision),
+              r.fits)
+        << r.symbol << ": " << r.why;
 }
 
 }  // namespace

@@ -91,6 +91,19 @@ std::string without_uncertainty(const std::string& t) {
   return t.substr(0, open);
 }
 
+// The precision of a parameter as typed, a number read: half a unit in its
+// last digit, or its standard uncertainty where larger.
+double typed_precision(const std::string& t) {
+  const std::string n = without_uncertainty(t);
+  const std::size_t e = n.find_first_of("eE"), point = n.find('.');
+  const std::size_t end = e == std::string::npos ? n.size() : e;
+  const int decimals = point == std::string::npos || point > end ? 0 : int(end - point - 1);
+  const int exponent = e == std::string::npos ? 0 : std::atoi(n.c_str() + e + 1);
+  const double unit = std::pow(10.0, exponent - decimals);
+  const double su = n.size() < t.size() ? std::atof(t.c_str() + n.size() + 1) * unit : 0;
+  return std::fmax(unit / 2, su);
+}
+
 // Where the cell has a parameter too many for each of its words with a
 // decimal comma, as 5,43 of 'cubic 5,43': the note of the first.
 std::string decimal_commas(std::string_view typed, std::size_t parameters, int count) {
@@ -201,6 +214,11 @@ CellReading read_cell(std::string_view typed) {
   else if (!lattice::cell_exists(c))
     fail(1, rhombohedral ? "the angle 'alpha' admits no rhombohedral cell"
                          : "the angles 'alpha', 'beta' and 'gamma' admit no cell");
+  for (int i = 0; i < s->count; ++i) {
+    const char* name = s->parameters[i];
+    const int at = name[1] == '\0' ? name[0] - 'a' : 3 + (name[1] == 'l' ? 0 : name[0] == 'b' ? 1 : 2);
+    c.precision[at] = typed_precision(w[i + 1]) * (at >= 3 ? pi / 180 : 1);
+  }
   c.prepared = lattice::spacing_cell(c);
   if (r.grave == 0 && flat_margin(c) < 1e-3) c.near = near_cells(c);
   return r;

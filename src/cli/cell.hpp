@@ -33,6 +33,11 @@ struct Cell : lattice::Cell {
   // of pi/180 times the degrees). A margin of such a cell is known only to
   // some 1e-15 radians, and so is every result that depends on it.
   std::vector<Cell> near;
+  // The precision that each typed parameter was given in, a, b, c
+  // (Angstrom), alpha, beta, gamma (radians): half a unit in its last digit,
+  // or its standard uncertainty where that is larger (5.43088(5): 5e-5); 0
+  // for those the system implies.
+  double precision[6] = {};
 };
 
 // Whether the value v of the cell, given the values of the cells `near` in

@@ -22,7 +22,7 @@ namespace {
 struct Options {
   bool help = false, version = false, tsv = false, header = false, in_radians = false;
   const char* cell = nullptr;
-  ListOptions list;  // --dmin, --centering, --laue, --wavelength, --energy
+  ListOptions list;  // --dmin, --centering, --laue, --space-group, --wavelength, --energy
   int alone_at = 0;           // the place in argv of the first --help or --version
   std::vector<int> operands;  // their places in argv
 };
@@ -78,6 +78,12 @@ constexpr Option options[] = {
      "a lower Laue class of the lattice than its holohedry:\n"
      "                    cubic m-3; tetragonal 4/m; hexagonal 6/m -3m1 -31m -3\n"
      "                    (with R: -3); rhombohedral -3"},
+    {"space-group", "-g", "SYMBOL", "a value, as in --space-group 'P 21/c'", nullptr, &ListOptions::space_group,
+     nullptr, 2,
+     "leave out what the space group makes absent (centering,\n"
+     "                    screw axes, glides), sets by its Laue class: its number\n"
+     "                    1-230, its symbol (P 21/c, P121/c1, Fd-3m, R -3 c:H,\n"
+     "                    Fd-3m:1) or Hall: and a Hall symbol; the cell must fit it"},
     {"wavelength", nullptr, "L", "a value, as in --wavelength CuKa1", nullptr, &ListOptions::wavelength, nullptr, 2,
      "Angstrom, or a line: CuKa1, CuKa2, CuKa, CuKb1, and the same\n"
      "                    for Mo, Co, Fe, Cr and Ag"},
@@ -326,6 +332,8 @@ const char* const help_head =
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv [--header]] [--radians] [QUESTION ...]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--laue CLASS]\n"
     "                [--wavelength L | --energy E] [--tsv [--header]]\n"
+    "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] --space-group SYMBOL\n"
+    "                [--wavelength L | --energy E] [--tsv [--header]]\n"
     "\n"
     "Interplanar spacings and the angles between planes and between zone axes,\n"
     "for the seven crystal systems.\n"
@@ -391,7 +399,9 @@ std::string option_lines(int part, std::size_t width) {
     const std::string value = o.value ? std::string(" ") + o.value : "";
     std::string names = std::string("--") + o.name + value;
     if (o.short_name) names += std::string(", ") + o.short_name + value;
-    names.resize(std::max(names.size() + 2, width), ' ');
+    // Names too long for their column have a line of their own.
+    if (names.size() + 2 > width) names += "\n" + std::string(2, ' ');
+    names.resize(names.find('\n') == std::string::npos ? width : names.size() + width, ' ');
     lines += "  " + names + o.help + "\n";
   }
   return lines;
@@ -440,8 +450,8 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     }
     return run_list(o.list, cell.cell, o.tsv, o.header, o.in_radians, out, err);
   }
-  if (o.list.centering || o.list.laue) {
-    err << "xtalcalc: --" << (o.list.centering ? "centering" : "laue")
+  if (o.list.centering || o.list.laue || o.list.space_group) {
+    err << "xtalcalc: --" << (o.list.centering ? "centering" : o.list.laue ? "laue" : "space-group")
         << " is for a list of reflections: give --dmin, --wavelength or --energy with it\n";
     return 2;
   }

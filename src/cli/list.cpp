@@ -13,6 +13,13 @@
 #include "reflections/reflections.hpp"
 #include "cli/table.hpp"
 #include "reflections/two_theta.hpp"
+#include "reflections/listing.hpp"
+#include "format/number.hpp"
+#include "dialogue/reader.hpp"
+#include "reflections/reflections.hpp"
+#include "reflections/space_group.hpp"
+#include "cli/table.hpp"
+#include "reflections/two_theta.hpp"
 
 namespace xtalcalc::cli {
 
@@ -67,15 +74,83 @@ double named_line(std::string name) {
 }
 
 // The largest d that the list of the cell, with its centering and Laue
-// class, holds below D: the first row of the list to D/2, D/4, ...; NaN
-// where a list cannot be made.
-double largest_d(const lattice::Cell& c, char centering, const char* laue, double D) {
+// class or its space group, holds below D: the first row of the list to D/2,
+// D/4, ...; NaN where a list cannot be made.
+template <class Lister>
+double largest_d(Lister list_to, double D) {
   for (double below = D / 2; below > 0; below /= 2) {
-    const reflections::List l = reflections::list(c, centering, below, laue);
+    const reflections::List l = list_to(below);
     if (!l.problem.empty()) break;
     if (!l.rows.empty()) return l.rows.front().d;
   }
   return std::nan("");
+}
+
+// "P 1 21/c 1 (14)": a group in a diagnostic.
+std::string group_name(const reflections::Group& g) {
+  return g.number > 0 ? g.name + " (" + std::to_string(g.number) + ")" : g.name;
+}
+
+// "a, b and c".
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : i + 1 < names.size() ? ", " : " and ") + names[i];
+  return text;
+}
+
+// The groups that a cell of the system takes, for the diagnostic.
+std::string groups_of(System system) {
+  switch (system) {
+    case System::hexagonal: {  // the trigonal groups' first to the hexagonal groups' last
+      const std::string trigonal = reflections::numbers_of("trigonal"), hexagonal = reflections::numbers_of("hexagonal");
+      return "the groups " + trigonal.substr(0, trigonal.find(' ')) + hexagonal.substr(hexagonal.find(' ')) +
+             ", those of R with :H";
+    }
+    case System::rhombohedral: return "the groups " + reflections::numbers_of("rhombohedral") + " with :R";
+    case System::monoclinic: return "the groups " + reflections::numbers_of("monoclinic") + " with b unique";
+    default: return "the groups " + reflections::numbers_of(lattice::name_of(system).name);
+  }
+}
+
+// Why the group does not fit the cell, or nothing. A cell of a named system
+// takes the settings whose Laue class is one of its lattices', a triclinic
+// cell every group whose metric it has to the precision it was typed in.
+std::string misfit(const reflections::Group& g, const Cell& cell) {
+  const reflections::GroupClass gc = reflections::group_class(g);
+  if (cell.system == System::triclinic) {
+    if (reflections::has_metric(g, cell, cell.precision)) return "";
+    const std::string problem =
+        "the triclinic cell does not have the metric of the space group " + group_name(g);
+    if (gc.found) return problem + " to the precision it was given in; the group takes " + a_cell(lattice::name_of(gc.system));
+    // A setting that no lattice's class is: those of its number that are,
+    // where the table holds it.
+    std::vector<std::string> named;
+    System system = System::triclinic;
+    for (const std::string& name : reflections::settings_of(g.number)) {
+      reflections::Group setting;
+      if (!reflections::read_group(name, 0, 0, setting)) continue;
+      const reflections::GroupClass sc = reflections::group_class(setting);
+      if (sc.found) named.push_back(name), system = sc.system;
+    }
+    if (named.empty()) return problem + " to the precision it was given in; the group takes a cell with its metric";
+    return problem + " to the precision it was given in; the group's setting" + (named.size() > 1 ? "s " : " ") +
+           listed(named) + (named.size() > 1 ? " take " : " takes ") + a_cell(lattice::name_of(system));
+  }
+  if (gc.found && gc.system == cell.system) return "";
+  std::vector<std::string> fitting;
+  for (const std::string& name : reflections::settings_of(g.number)) {
+    reflections::Group setting;
+    if (reflections::read_group(name, 0, 0, setting)) {
+      const reflections::GroupClass sc = reflections::group_class(setting);
+      if (sc.found && sc.system == cell.system) fitting.push_back(name);
+    }
+  }
+  const std::string which = fitting.empty()      ? ", which takes " + groups_of(cell.system)
+                            : fitting.size() > 1 ? ", whose settings of it are " + listed(fitting)
+                                                 : ", whose setting of it is " + listed(fitting);
+  return "the space group " + group_name(g) + " does not fit " + a_cell(lattice::name_of(cell.system)) + which +
+         "; the group takes " +
+         (gc.found ? a_cell(lattice::name_of(gc.system)) : std::string("a triclinic cell with its metric"));
 }
 
 }  // namespace
@@ -110,15 +185,34 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool
     if (!std::isnan(lambda)) D = std::max(D, lambda / 2);
   }
   const std::string this_cell = a_cell(lattice::name_of(cell.system));
+  reflections::Group group;
+  if (o.space_group) {
+    if (!reflections::read_group(o.space_group, degrees(cell.alpha), degrees(cell.gamma), group))
+      return usage("the symbol " + quoted(o.space_group) +
+                   " names no space group: give its number, 1 to 230, its Hermann-Mauguin symbol, as P 21/c, "
+                   "P121/c1, Fd-3m or R -3 c:H, or Hall: and its Hall symbol");
+    const std::string problem = misfit(group, cell);
+    if (!problem.empty()) return usage(problem);
+    if (o.centering && !(std::strlen(o.centering) == 1 &&
+                         char(std::toupper(static_cast<unsigned char>(o.centering[0]))) == group.centering))
+      return usage("the centering " + quoted(o.centering) + " does not agree with the space group " +
+                   group_name(group) + ", whose lattice is " +
+                   (group.centering == '?' ? std::string("none of P, A, B, C, I, F and R")
+                                           : std::string(1, group.centering)));
+    const std::string laue = reflections::group_class(group).name;
+    if (o.laue && laue != o.laue)
+      return usage("the Laue class " + quoted(o.laue) + " does not agree with the space group " + group_name(group) +
+                   ", whose Laue class is " + laue);
+  }
   char centering = 'P';
-  if (o.centering) {
+  if (o.centering && !o.space_group) {
     const std::string typed = o.centering;
     centering = typed.size() == 1 ? char(std::toupper(static_cast<unsigned char>(typed[0]))) : '?';
     if (!reflections::centering_fits(cell.system, centering))
       return usage("the centering " + quoted(typed) + " does not fit " + this_cell + ", which takes " +
                    fitting(cell.system));
   }
-  if (o.laue) {
+  if (o.laue && !o.space_group) {
     const std::vector<std::string> fits = reflections::laue_classes(cell.system, centering);
     if (std::find(fits.begin(), fits.end(), std::string(o.laue)) == fits.end())
       return usage("the Laue class " + quoted(o.laue) + " does not fit " + this_cell +
@@ -126,7 +220,10 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool
                    joined(fits));
   }
 
-  reflections::List list = reflections::list(cell, centering, D, o.laue);
+  const auto list_to = [&](double least) {
+    return o.space_group ? reflections::list(cell, group, least) : reflections::list(cell, centering, least, o.laue);
+  };
+  reflections::List list = list_to(D);
   if (!list.problem.empty()) {
     err << "xtalcalc: " << list.problem << '\n';
     return list.too_thin ? 1 : 2;
@@ -145,7 +242,7 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool
                        : "no reflection lies within reach of " +
                              (o.energy ? text(positive(o.energy)) + " keV, " + wavelength : wavelength) +
                              ", which needs d of at least " + text(lambda / 2) + " Angstrom");
-    const double largest = largest_d(cell, centering, o.laue, D);
+    const double largest = largest_d(list_to, D);
     if (!std::isnan(largest)) err << ": the largest d of this cell is " << text(largest) << " Angstrom";
     err << '\n';
     return 1;

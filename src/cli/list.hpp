@@ -1,5 +1,6 @@
 // A cell's reflections on the command line: --dmin D, --centering X,
-// --laue CLASS and --wavelength L, and the list they ask for.
+// --laue CLASS, --space-group SYMBOL and --wavelength L, and the list they
+// ask for.
 #ifndef XTALCALC_CLI_LIST_HPP_
 #define XTALCALC_CLI_LIST_HPP_
 
@@ -14,6 +15,7 @@ struct ListOptions {
   const char* dmin = nullptr;
   const char* centering = nullptr;
   const char* laue = nullptr;
+  const char* space_group = nullptr;
   const char* wavelength = nullptr;
   const char* energy = nullptr;  // keV, for the wavelength hc/E
   bool asked() const { return dmin || wavelength || energy; }
@@ -27,7 +29,9 @@ constexpr double hc = 12.398419843320026;
 // tab-separated, after a line of the columns' names where `header`, 2θ in
 // degrees or, where `in_radians`, radians, and returns the exit status: 2
 // for an option that cannot be read, a centering or Laue class that does not
-// fit the lattice or a D beyond what the list takes, with nothing written; 1
+// fit the lattice, a space group that does not fit the cell or that a
+// centering or Laue class given beside it does not agree with, or a D beyond
+// what the list takes, with nothing written; 1
 // where the list has no rows (with the largest d it would have), the cell is
 // too thin for the list or some 2θ has no six digits; 2 where the output
 // could not be written. One line on `err` says why.

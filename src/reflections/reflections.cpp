@@ -160,8 +160,13 @@ bool inside(const Laue& laue, Index x) {
          (x.l > 0 || !laue.l_nonneg) && (x.k < x.h || !laue.k_le_h) && (x.l < x.k || !laue.l_le_k);
 }
 
-// The size of the set of x when x is its representative, else 0.
-int multiplicity(const Laue& laue, Index x) {
+// The size of the set of x when x is its representative, else 0. Inlined in
+// each list's loops, the lattice's and the group's: called, it cost the
+// lattice's list 2% more instructions (bench/run's, callgrind).
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline int multiplicity(const Laue& laue, Index x) {
   if (inside(laue, x)) return int(laue.ops.size());
   int fixed = 0;
   for (const Op& op : laue.ops) {
@@ -445,11 +450,8 @@ bool absent(char centering, int h, int k, int l) {
 
 namespace {
 
-// Why no list of the cell, the centering, the Laue class and D can be made,
-// or nothing.
-std::string refusal(const Cell& c, char centering, const Named* named, double D) {
-  if (!centering_fits(c.system, centering)) return "the centering does not fit the crystal system";
-  if (!named) return "the Laue class does not fit the lattice";
+// Why no list of the cell and D can be made, or nothing.
+std::string refusal(const Cell& c, double D) {
   if (!(D > 0) || !std::isfinite(D)) return "the least d is not a positive number";
   // Below the normal doubles a d keeps fewer digits than six at the last.
   if (D * (1 - written_reach) < std::numeric_limits<double>::min())
@@ -464,6 +466,14 @@ std::string refusal(const Cell& c, char centering, const Named* named, double D)
     return "the least d needs indices beyond 32767: take it at least " +
            xtalcalc::text(longest / max_index / (1 - written_reach) * (1 + written_reach));
   return "";
+}
+
+// Why no list of the cell, the centering, the Laue class and D can be made,
+// or nothing.
+std::string refusal(const Cell& c, char centering, const Named* named, double D) {
+  if (!centering_fits(c.system, centering)) return "the centering does not fit the crystal system";
+  if (!named) return "the Laue class does not fit the lattice";
+  return refusal(c, D);
 }
 
 // Reserves the rows for the reciprocal lattice points in the sphere, over
@@ -495,7 +505,15 @@ std::string reserve(List& out, double estimate, double reach, double memory) {
 // class is a copy: read through the table's reference, the loops held the
 // flags in no register, and bench/run's list took 0.7% more instructions
 // (callgrind).
-bool collect(List& out, const Cell& c, const Frame& f, const Laue laue, char centering, double D, double reach) {
+//
+// `absent_at` tells the reflections that the lattice makes absent, and
+// `extinct` those that an operation fixing them makes absent (screws and
+// glides): it is asked only of a reflection that some operation of the Laue
+// class but the identity fixes, one whose multiplicity is below the class's
+// order.
+template <class Absent, class Extinct>
+bool collect(List& out, const Cell& c, const Frame& f, const Laue laue, Absent absent_at, Extinct extinct, double D,
+             double reach) {
   const lattice::SpacingCell cell = lattice::spacing_cell(c);
   const int h_max = std::min(max_index, int(std::floor(c.a / reach)));
   for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max; ++h) {
@@ -506,9 +524,9 @@ bool collect(List& out, const Cell& c, const Frame& f, const Laue laue, char cen
       const Range ls = within(f.F33, h * f.F13 + k * f.F23, rz, laue.l_nonneg ? 0 : -max_index,
                               laue.l_le_k ? k : max_index);
       for (int l = ls.lo; l <= ls.hi; ++l) {
-        if ((h == 0 && k == 0 && l == 0) || absent(centering, h, k, l)) continue;
+        if ((h == 0 && k == 0 && l == 0) || absent_at(h, k, l)) continue;
         const int m = multiplicity(laue, {h, k, l});
-        if (m == 0) continue;
+        if (m == 0 || (m < int(laue.ops.size()) && extinct(h, k, l))) continue;
         const lattice::Spacing s = lattice::bounded_spacing(cell, std::int16_t(h), std::int16_t(k), std::int16_t(l));
         const double d = s.d;
         if (std::isnan(d)) {
@@ -537,7 +555,132 @@ List list(const Cell& given, char centering, double D, const char* laue_name, do
   const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / centering_points(centering);
   out.problem = reserve(out, estimate, reach, memory);
   if (!out.problem.empty()) return out;
-  if (!collect(out, c, f, laue, centering, D, reach)) {
+  const auto lattice_absent = [centering](int h, int k, int l) { return absent(centering, h, k, l); };
+  const auto none = [](int, int, int) { return false; };
+  if (!collect(out, c, f, laue, lattice_absent, none, D, reach)) {
+    out.problem = "the cell is too thin for six digits of d";
+    out.too_thin = true;
+    return out;
+  }
+  reflections::sort(out.rows);
+  return out;
+}
+
+bool absent(const Group& g, int h, int k, int l) {
+  for (const std::array<int, 3>& t : g.translations)
+    if ((h * t[0] + k * t[1] + l * t[2]) % 24 != 0) return true;
+  for (const Group::Operation& o : g.operations)
+    if (o.m[0][0] * h + o.m[0][1] * k + o.m[0][2] * l == h && o.m[1][0] * h + o.m[1][1] * k + o.m[1][2] * l == k &&
+        o.m[2][0] * h + o.m[2][1] * k + o.m[2][2] * l == l && (h * o.t[0] + k * o.t[1] + l * o.t[2]) % 24 != 0)
+      return true;
+  return false;
+}
+
+namespace {
+
+// The operations of the group's Laue class on (h k l): its rotations and
+// their products with the inversion.
+std::vector<Op> laue_operations(const Group& g) {
+  std::vector<Op> ops{Op{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, inversion};
+  for (const Group::Operation& o : g.operations)
+    for (int sign : {1, -1}) {
+      Op p{};
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) p.m[i][j] = sign * o.m[i][j];
+      if (std::none_of(ops.begin(), ops.end(), [&](const Op& q) { return same(p, q); })) ops.push_back(p);
+    }
+  return ops;
+}
+
+bool same_set(const std::vector<Op>& x, const std::vector<Op>& y) {
+  if (x.size() != y.size()) return false;
+  for (const Op& p : x)
+    if (std::none_of(y.begin(), y.end(), [&](const Op& q) { return same(p, q); })) return false;
+  return true;
+}
+
+// The row of the lattices' classes that is the group's Laue class: the
+// first with its operations, of its centering where one is; null where none.
+const Named* class_of(const Group& g) {
+  const std::vector<Op> ops = laue_operations(g);
+  const Named* first = nullptr;
+  for (const Named& n : classes())
+    if (same_set(ops, n.laue.ops)) {
+      if (std::strchr(n.centerings, g.centering)) return &n;
+      if (!first) first = &n;
+    }
+  return first;
+}
+
+}  // namespace
+
+GroupClass group_class(const Group& g) {
+  GroupClass c;
+  const Named* const n = class_of(g);
+  c.found = n != nullptr;
+  if (n) c.system = n->system;
+  c.name = n ? n->name : g.laue;
+  return c;
+}
+
+bool has_metric(const Group& g, const Cell& given, const double* precision) {
+  const Cell c = full(given);
+  const double ca = std::cos(c.alpha), cb = std::cos(c.beta), cg = std::cos(c.gamma);
+  const double G[3][3] = {{c.a * c.a, c.a * c.b * cg, c.a * c.c * cb},
+                          {c.a * c.b * cg, c.b * c.b, c.b * c.c * ca},
+                          {c.a * c.c * cb, c.b * c.c * ca, c.c * c.c}};
+  // The derivatives of G by a, b, c, alpha, beta and gamma.
+  const double sa = std::sin(c.alpha), sb = std::sin(c.beta), sg = std::sin(c.gamma);
+  const double dG[6][3][3] = {
+      {{2 * c.a, c.b * cg, c.c * cb}, {c.b * cg, 0, 0}, {c.c * cb, 0, 0}},
+      {{0, c.a * cg, 0}, {c.a * cg, 2 * c.b, c.c * ca}, {0, c.c * ca, 0}},
+      {{0, 0, c.a * cb}, {0, 0, c.b * ca}, {c.a * cb, c.b * ca, 2 * c.c}},
+      {{0, 0, 0}, {0, 0, -c.b * c.c * sa}, {0, -c.b * c.c * sa, 0}},
+      {{0, 0, -c.a * c.c * sb}, {0, 0, 0}, {-c.a * c.c * sb, 0, 0}},
+      {{0, -c.a * c.b * sg, 0}, {-c.a * c.b * sg, 0, 0}, {0, 0, 0}},
+  };
+  // m T m^T - T, m the rotation on (h k l), R^T: zero for T = G where R keeps G.
+  const auto defect = [](const Group::Operation& o, const double T[3][3], int i, int j) {
+    double sum = 0;
+    for (int x = 0; x < 3; ++x)
+      for (int y = 0; y < 3; ++y) sum += o.m[i][x] * T[x][y] * o.m[j][y];
+    return sum - T[i][j];
+  };
+  const double largest = std::max({G[0][0], G[1][1], G[2][2]});
+  for (const Group::Operation& o : g.operations)
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        // The rounding of the terms, some ulps of the largest element, and
+        // the change under each parameter moved by its precision, to first order.
+        double allowed = 64 * std::numeric_limits<double>::epsilon() * largest;
+        for (int k = 0; k < 6; ++k) allowed += std::fabs(defect(o, dG[k], i, j)) * precision[k];
+        if (!(std::fabs(defect(o, G, i, j)) <= allowed)) return false;
+      }
+  return true;
+}
+
+List list(const Cell& given, const Group& g, double D, double memory) {
+  List out;
+  const Cell c = full(given);
+  out.problem = refusal(c, D);
+  if (!out.problem.empty()) return out;
+  const double reach = D * (1 - written_reach);
+  const Frame f = frame(c, reach);
+  // The bounds of the lattice's class where the group's is one of them;
+  // else every sign and order, as for -1.
+  const Named* const named = class_of(g);
+  const Laue laue = named ? named->laue : Laue{laue_operations(g), false, false, false, false, false, false};
+  const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / double(1 + g.translations.size());
+  out.problem = reserve(out, estimate, reach, memory);
+  if (!out.problem.empty()) return out;
+  const std::vector<std::array<int, 3>> translations = g.translations;
+  const auto lattice_absent = [&translations](int h, int k, int l) {
+    for (const std::array<int, 3>& t : translations)
+      if ((h * t[0] + k * t[1] + l * t[2]) % 24 != 0) return true;
+    return false;
+  };
+  const auto extinct = [&g](int h, int k, int l) { return absent(g, h, k, l); };
+  if (!collect(out, c, f, laue, lattice_absent, extinct, D, reach)) {
     out.problem = "the cell is too thin for six digits of d";
     out.too_thin = true;
     return out;

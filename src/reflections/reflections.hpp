@@ -23,6 +23,7 @@
 #ifndef XTALCALC_REFLECTIONS_REFLECTIONS_HPP_
 #define XTALCALC_REFLECTIONS_REFLECTIONS_HPP_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,6 +106,57 @@ List list(const Cell& cell, char centering, double D, const char* laue = nullptr
 // Sorts rows as a list has them: by d, largest first, then by h, k and l,
 // largest first. (The list's own sort, for the benchmarks.)
 void sort(std::vector<Reflection>& rows);
+
+// A space group as the list takes it: its operations, from gemmi's table
+// (read_group in space_group.hpp). Translations are in 24ths of the edges.
+struct Group {
+  std::string name;    // the table's, as P 1 21/c 1 or F d -3 m:2; a Hall symbol not in it as typed
+  int number = 0;      // 1 to 230; 0 for a Hall symbol not in the table
+  std::string system;  // its crystal system, gemmi's name ("monoclinic"); empty for a Hall symbol not in the table
+  std::string laue;    // its Laue class, gemmi's name ("2/m"); empty for a Hall symbol not in the table
+  char centering = 'P';                         // P A B C I F R, or '?' for other lattice translations
+  std::vector<std::array<int, 3>> translations;  // those of the centering, all but 0 0 0
+  // An operation (R, t) but the identity, R as it acts on (h k l): m = R
+  // transposed, so that m (h k l) is h R.
+  struct Operation {
+    int m[3][3];
+    int t[3];
+  };
+  std::vector<Operation> operations;
+};
+
+// Whether the group makes (h k l) absent: its centering, by a translation c
+// with h.c not an integer; its screws and glides, by an operation (R, t)
+// with h R = h and h.t not an integer.
+bool absent(const Group& group, int h, int k, int l);
+
+// The Laue class of the group in its setting, as the lattices' classes name
+// it: the system and the name of the first of the classes whose operations
+// on (h k l) are the group's with the inversion, of a lattice with the
+// group's centering where one is (R -3 c:H is -3m of a hexagonal cell with
+// R, P -3 m 1 its -3m1), found = false where none is (P 1 1 2/m, c unique),
+// and the name then the group's `laue`.
+struct GroupClass {
+  bool found = false;
+  System system = System::triclinic;
+  std::string name;
+};
+GroupClass group_class(const Group& group);
+
+// Whether the cell's metric is the group's to within `precision`, the
+// uncertainty of each of a, b, c (Angstrom), alpha, beta and gamma
+// (radians): every rotation R of the group keeps the metric tensor G,
+// R^T G R = G, each element to within the sum of its changes, to first
+// order, under each parameter moved by its uncertainty, and 64 ulps of the
+// largest element of G for rounding. For a tetragonal group in a triclinic
+// cell with right angles that is |b - a| <= (the precision of a) + (that of b).
+bool has_metric(const Group& group, const Cell& cell, const double* precision);
+
+// The reflections of the group with d >= D, one row for each set that its
+// Laue class makes equivalent, absences left out; no rows, and why, as for
+// the lattice's list above. The group must fit the cell (group_class,
+// has_metric): the list takes the cell's metric as it is.
+List list(const Cell& cell, const Group& group, double D, double memory = list_memory);
 
 }  // namespace reflections
 
