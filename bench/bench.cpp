@@ -26,6 +26,8 @@
 
 namespace {
 
+namespace lattice = xtalcalc::lattice;
+namespace reflections = xtalcalc::reflections;
 using i16 = std::int16_t;
 constexpr double pi = 3.14159265358979323846;
 
@@ -110,7 +112,7 @@ void whole_dialogue(benchmark::State& state) {
   for (auto _ : state) {
     std::istringstream in("1\n4\n1\n1\n1\n0\n");
     std::ostringstream out;
-    xtalcalc::run_dialogue(in, out);
+    xtalcalc::dialogue::run_dialogue(in, out);
     benchmark::DoNotOptimize(out.str().size());
   }
 }

@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
   std::ios_base::sync_with_stdio(false);
   if (argc > 1)
     return xtalcalc::cli::run(argc, argv, std::cin, std::cout, std::cerr, stdin_failure, input_is_terminal());
-  const xtalcalc::Outcome outcome = xtalcalc::run_dialogue(std::cin, std::cout, stdin_failure);
+  const xtalcalc::Outcome outcome = xtalcalc::dialogue::run_dialogue(std::cin, std::cout, stdin_failure);
   if (outcome.status != 0)
     std::cerr << (errors_follow_output() ? "\n" : "") + ("xtalcalc: " + outcome.problem) + "\n";
   return outcome.status;

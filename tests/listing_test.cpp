@@ -10,6 +10,7 @@
 
 #include "reflections/reflections.hpp"
 #include "reflections/listing.hpp"
+#include "support.hpp"
 
 namespace {
 

@@ -34,7 +34,7 @@ struct Reading {
 Reading read_all(const std::string& input, const std::string& kinds) {
   std::istringstream in(input);
   xtalcalc::Outcome outcome;
-  xtalcalc::Reader reader(in, outcome);
+  xtalcalc::dialogue::Reader reader(in, outcome);
   std::ostringstream read;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     if (kinds[i] == 'c') read << reader.read<char>(names[i]) << ' ';
@@ -117,7 +117,7 @@ TEST(Reader, NothingReadAfterTheEnd) {
     Terminal terminal(c.typed);
     std::istream in(&terminal);
     xtalcalc::Outcome outcome;
-    xtalcalc::Reader reader(in, outcome);
+    xtalcalc::dialogue::Reader reader(in, outcome);
     for (const char kind : c.kinds) {
       if (kind == 'c')
         reader.read<char>("'q'");
@@ -195,7 +195,7 @@ TEST(Reader, FailedReads) {
     std::istream in(&input);
     xtalcalc::Outcome outcome;
     const int error = c.error;
-    xtalcalc::Reader reader(in, outcome, [&] { return input.failed ? error : 0; });
+    xtalcalc::dialogue::Reader reader(in, outcome, [&] { return input.failed ? error : 0; });
     std::ostringstream read;
     for (std::size_t i = 0; i < c.kinds.size(); ++i) {
       if (c.kinds[i] == 'i') read << reader.read<std::int16_t>(names[i]) << ' ';
@@ -235,7 +235,7 @@ TEST(Reader, FailedReadInTheDialogue) {
     Failing input(c.input, Failing::thrown);
     std::istream in(&input);
     std::ostringstream out;
-    const xtalcalc::Outcome outcome = xtalcalc::run_dialogue(in, out);
+    const xtalcalc::Outcome outcome = xtalcalc::dialogue::run_dialogue(in, out);
     EXPECT_EQ(out.str(), c.out) << c.why;
     EXPECT_EQ(outcome.status, c.status) << c.why;
     EXPECT_EQ(outcome.problem, c.problem) << c.why;

@@ -13,6 +13,11 @@
 
 #include "lattice/lattice.hpp"
 
+// The rooms by their short names, as the tests name them.
+namespace xtalcalc::reflections {}
+namespace lattice = xtalcalc::lattice;
+namespace reflections = xtalcalc::reflections;
+
 namespace test {
 
 using i16 = std::int16_t;

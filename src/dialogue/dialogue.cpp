@@ -15,7 +15,7 @@
 #include "format/output.hpp"
 #include "dialogue/reader.hpp"
 
-namespace xtalcalc {
+namespace xtalcalc::dialogue {
 
 namespace {
 
@@ -309,4 +309,4 @@ Outcome run_dialogue(std::istream& in, std::ostream& out, ReadFailure failed) {
 }
 
 
-}  // namespace xtalcalc
+}  // namespace xtalcalc::dialogue

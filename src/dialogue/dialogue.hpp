@@ -11,7 +11,7 @@
 #include "format/input.hpp"
 #include "format/outcome.hpp"
 
-namespace xtalcalc {
+namespace xtalcalc::dialogue {
 
 
 // Runs the whole dialogue, reading the answers from `in` and writing to `out`.
@@ -29,6 +29,6 @@ namespace xtalcalc {
 Outcome run_dialogue(std::istream& in, std::ostream& out, ReadFailure failed = nullptr);
 
 
-}  // namespace xtalcalc
+}  // namespace xtalcalc::dialogue
 
 #endif

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace xtalcalc {
+namespace xtalcalc::dialogue {
 
 namespace {
 
@@ -215,4 +215,4 @@ void Reader::left_over(const std::string& left, const std::string& note, int abo
                       (cause.empty() ? note : cause), about);
 }
 
-}  // namespace xtalcalc
+}  // namespace xtalcalc::dialogue

@@ -14,7 +14,7 @@
 #include "format/input.hpp"
 #include "format/typed.hpp"
 
-namespace xtalcalc {
+namespace xtalcalc::dialogue {
 
 // The answers of one run, read from `in`, each to a question named for the
 // diagnostics ("'a'", "the calculation menu"). An answer is an item of the
@@ -87,6 +87,6 @@ class Reader {
   std::string answer;          // that answer, when it left something
 };
 
-}  // namespace xtalcalc
+}  // namespace xtalcalc::dialogue
 
 #endif

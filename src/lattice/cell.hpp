@@ -3,7 +3,7 @@
 #ifndef XTALCALC_LATTICE_CELL_HPP_
 #define XTALCALC_LATTICE_CELL_HPP_
 
-namespace lattice {
+namespace xtalcalc::lattice {
 
 // The seven crystal systems, each valued as the character of the dialogue's
 // menu that names it.
@@ -75,6 +75,6 @@ inline void free_parameters(const Cell& g, double* p) {
   }
 }
 
-}  // namespace lattice
+}  // namespace xtalcalc::lattice
 
 #endif

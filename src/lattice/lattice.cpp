@@ -15,7 +15,7 @@
 
 #include "lattice/precision.hpp"
 
-namespace lattice {
+namespace xtalcalc::lattice {
 
 using namespace detail;
 
@@ -525,4 +525,4 @@ double zonal_angle(const Cell& cell, i16 u1, i16 v1, i16 w1, i16 u2, i16 v2, i16
   return system_zonal_angle(a, b, c, alpha, beta, gamma, u1, v1, w1, u2, v2, w2, System::triclinic);
 }
 
-}  // namespace lattice
+}  // namespace xtalcalc::lattice

@@ -43,7 +43,7 @@
 
 #include "lattice/precision.hpp"
 
-namespace lattice {
+namespace xtalcalc::lattice {
 
 // Whether the angles admit a cell of the system (detail::cell_exists).
 bool cell_exists(const Cell& cell);
@@ -127,6 +127,6 @@ struct Indices {
 Indices common_axis(std::int16_t x1, std::int16_t y1, std::int16_t z1,
                     std::int16_t x2, std::int16_t y2, std::int16_t z2);
 
-}  // namespace lattice
+}  // namespace xtalcalc::lattice
 
 #endif

@@ -2,7 +2,7 @@
 // bound on a cosine's error.
 #include "lattice/precision.hpp"
 
-namespace lattice {
+namespace xtalcalc::lattice {
 namespace detail {
 
 double cosine_error(double cosine, double length, double N_size, double Q1, double Q1_size, double Q2,
@@ -62,4 +62,4 @@ AngleTerms thin_angle_terms(AngleTerms t, double alpha, double beta, double gamm
 }
 
 }  // namespace detail
-}  // namespace lattice
+}  // namespace xtalcalc::lattice

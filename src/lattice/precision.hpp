@@ -21,7 +21,7 @@
 #include "lattice/cell.hpp"
 #include "lattice/units.hpp"
 
-namespace lattice {
+namespace xtalcalc::lattice {
 namespace detail {
 
 using i16 = std::int16_t;
@@ -268,6 +268,6 @@ inline RhombohedralAngle rhombohedral_angle(double alpha) {
 }
 
 }  // namespace detail
-}  // namespace lattice
+}  // namespace xtalcalc::lattice
 
 #endif

@@ -9,7 +9,7 @@
 #include "lattice/lattice.hpp"
 #include "lattice/precision.hpp"
 
-namespace lattice {
+namespace xtalcalc::lattice {
 
 using namespace detail;
 
@@ -313,4 +313,4 @@ Indices common_axis(i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
   return {i / g, j / g, k / g};
 }
 
-}  // namespace lattice
+}  // namespace xtalcalc::lattice

@@ -4,7 +4,7 @@
 #ifndef XTALCALC_LATTICE_UNITS_HPP_
 #define XTALCALC_LATTICE_UNITS_HPP_
 
-namespace lattice {
+namespace xtalcalc::lattice {
 
 constexpr double pi = 3.141592653589793;  // the double nearest pi
 inline double radians(double deg) { return pi / 180 * deg; }
@@ -13,6 +13,6 @@ inline double degrees(double rad) { return 180 / pi * rad; }
 // The angles that the systems imply: the doubles nearest pi/2 and 2pi/3.
 constexpr double right_angle = pi / 2, hexagonal_gamma = 2 * pi / 3;
 
-}  // namespace lattice
+}  // namespace xtalcalc::lattice
 
 #endif

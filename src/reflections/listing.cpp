@@ -7,7 +7,7 @@
 #include "reflections/two_theta.hpp"
 #include "format/writer.hpp"
 
-namespace reflections {
+namespace xtalcalc::reflections {
 
 namespace {
 
@@ -72,4 +72,4 @@ Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool
   return written;
 }
 
-}  // namespace reflections
+}  // namespace xtalcalc::reflections

@@ -11,7 +11,7 @@
 
 #include "reflections/reflections.hpp"
 
-namespace reflections {
+namespace xtalcalc::reflections {
 
 // What a writing did: why the output could not be written ("cannot write
 // the output: ..."), or "" where it was; and how many rows show nan for 2θ.
@@ -28,6 +28,6 @@ struct Written {
 Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool in_radians = false,
               bool names = false);
 
-}  // namespace reflections
+}  // namespace xtalcalc::reflections
 
 #endif

@@ -14,7 +14,7 @@
 #include "format/number.hpp"
 #include "lattice/precision.hpp"
 
-namespace reflections {
+namespace xtalcalc::reflections {
 
 namespace {
 
@@ -689,4 +689,4 @@ List list(const Cell& given, const Group& g, double D, double memory) {
   return out;
 }
 
-}  // namespace reflections
+}  // namespace xtalcalc::reflections

@@ -30,7 +30,7 @@
 
 #include "lattice/cell.hpp"
 
-namespace reflections {
+namespace xtalcalc::reflections {
 
 // The cell as the lattice functions take it: edges in Angstrom, angles in
 // radians. Each system reads only the parameters it leaves free.
@@ -158,6 +158,6 @@ bool has_metric(const Group& group, const Cell& cell, const double* precision);
 // has_metric): the list takes the cell's metric as it is.
 List list(const Cell& cell, const Group& group, double D, double memory = list_memory);
 
-}  // namespace reflections
+}  // namespace xtalcalc::reflections
 
 #endif

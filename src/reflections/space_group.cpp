@@ -5,7 +5,7 @@
 
 #include <gemmi/symmetry.hpp>
 
-namespace reflections {
+namespace xtalcalc::reflections {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::string numbers_of(const std::string& system) {
   return std::to_string(first) + " to " + std::to_string(last);
 }
 
-}  // namespace reflections
+}  // namespace xtalcalc::reflections

@@ -9,7 +9,7 @@
 
 #include "reflections/reflections.hpp"
 
-namespace reflections {
+namespace xtalcalc::reflections {
 
 // The group that the symbol names, or false where it names none. The symbol
 // is one of:
@@ -32,6 +32,6 @@ std::vector<std::string> settings_of(int number);
 // names), the R groups (146, 148, ...) for "rhombohedral".
 std::string numbers_of(const std::string& system);
 
-}  // namespace reflections
+}  // namespace xtalcalc::reflections
 
 #endif

@@ -6,7 +6,7 @@
 
 #include "lattice/precision.hpp"
 
-namespace reflections {
+namespace xtalcalc::reflections {
 
 namespace {
 constexpr double eps = std::numeric_limits<double>::epsilon();
@@ -57,4 +57,4 @@ void drop_unreachable(List& list, double lambda) {
   while (!list.rows.empty() && lambda > 2 * list.rows.back().d) list.rows.pop_back();
 }
 
-}  // namespace reflections
+}  // namespace xtalcalc::reflections

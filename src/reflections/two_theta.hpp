@@ -8,7 +8,7 @@
 
 #include "reflections/reflections.hpp"
 
-namespace reflections {
+namespace xtalcalc::reflections {
 
 // An X-ray line: its name, as CuKa1, and its wavelength in Angstrom.
 struct Line {
@@ -33,6 +33,6 @@ double two_theta(double lambda, double d, double d_error, bool in_radians = fals
 // Drops the rows that λ cannot reach, d < λ/2, from the end of a list.
 void drop_unreachable(List& list, double lambda);
 
-}  // namespace reflections
+}  // namespace xtalcalc::reflections
 
 #endif

@@ -18,7 +18,7 @@ namespace {
 xtalcalc::Outcome run(const std::string& answers, std::string& text) {
   std::istringstream in(answers);
   std::ostringstream out;
-  const xtalcalc::Outcome outcome = xtalcalc::run_dialogue(in, out);
+  const xtalcalc::Outcome outcome = xtalcalc::dialogue::run_dialogue(in, out);
   text = out.str();
   return outcome;
 }
