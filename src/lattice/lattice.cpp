@@ -34,6 +34,19 @@ double cubic_angle(i16 h1, i16 k1, i16 l1, i16 h2, i16 k2, i16 l2) {
   });
 }
 
+// The angle between two triples under a form whose squared lengths have no
+// negative term, the tetragonal, orthorhombic and hexagonal ones of planes
+// and of zone axes: `dot` is the form, N of the pair and Q of each triple
+// alike, and `across` the sine's numerator, f|x × y|, from the integer
+// cross product.
+template <class Dot, class Across>
+double positive_form_angle(Dot dot, Across across, i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
+  const double Q1 = dot(x1, y1, z1, x1, y1, z1), Q2 = dot(x2, y2, z2, x2, y2, z2), N = dot(x1, y1, z1, x2, y2, z2);
+  const double length = std::sqrt(Q1 * Q2);
+  return angle(N / length, positive_form_error, x1, y1, z1, x2, y2, z2,
+               [&](const Cross& n) { return Bounded{across(n) / length, 16 * eps}; });
+}
+
 // The triclinic T of the planes (h k l): V² times their 1/d², summed as the
 // spacing formula sums it, and the magnitudes of its terms.
 Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double h, double k, double l) {
@@ -234,43 +247,36 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
     case System::cubic:  // cubic
       phi = cubic_angle(h1, k1, l1, h2, k2, l2);
       break;
-    case System::tetragonal: {  // tetragonal
-      const double Q1 = double(i64{h1} * h1 + i64{k1} * k1) / (a * a) + double(i64{l1} * l1) / (c * c);
-      const double Q2 = double(i64{h2} * h2 + i64{k2} * k2) / (a * a) + double(i64{l2} * l2) / (c * c);
-      const double N = double(i64{h1} * h2 + i64{k1} * k2) / (a * a) + double(i64{l1} * l2) / (c * c);
-      const double length = std::sqrt(Q1 * Q2);
-      phi = angle(N / length, positive_form_error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
-        const double r2 = a * a * (n.n1 * n.n1 + n.n2 * n.n2) + c * c * n.n3 * n.n3;
-        return Bounded{std::sqrt(r2) / (a * a * c) / length, 16 * eps};
-      });
+    case System::tetragonal:
+      phi = positive_form_angle(
+          [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+            return double(i64(x1) * i64(x2) + i64(y1) * i64(y2)) / (a * a) + double(i64(z1) * i64(z2)) / (c * c);
+          },
+          [&](const Cross& n) { return std::sqrt(a * a * (n.n1 * n.n1 + n.n2 * n.n2) + c * c * n.n3 * n.n3) / (a * a * c); },
+          h1, k1, l1, h2, k2, l2);
       break;
-    }
-    case System::orthorhombic: {  // orthorhombic
-      const double Q1 = double(i64{h1} * h1) / (a * a) + double(i64{k1} * k1) / (b * b)
-                        + double(i64{l1} * l1) / (c * c);
-      const double Q2 = double(i64{h2} * h2) / (a * a) + double(i64{k2} * k2) / (b * b)
-                        + double(i64{l2} * l2) / (c * c);
-      const double N = double(i64{h1} * h2) / (a * a) + double(i64{k1} * k2) / (b * b)
-                       + double(i64{l1} * l2) / (c * c);
-      const double length = std::sqrt(Q1 * Q2);
-      phi = angle(N / length, positive_form_error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
-        const double r2 = a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3;
-        return Bounded{std::sqrt(r2) / (a * b * c) / length, 16 * eps};
-      });
+    case System::orthorhombic:
+      phi = positive_form_angle(
+          [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+            return double(i64(x1) * i64(x2)) / (a * a) + double(i64(y1) * i64(y2)) / (b * b)
+                   + double(i64(z1) * i64(z2)) / (c * c);
+          },
+          [&](const Cross& n) {
+            return std::sqrt(a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3) / (a * b * c);
+          },
+          h1, k1, l1, h2, k2, l2);
       break;
-    }
-    case System::hexagonal: {  // hexagonal, scaled by f = 3a²/4; V = (sqrt 3/2)a²c
-      const double N = double(i64{h1} * h2 + i64{k1} * k2) + double(i64{h1} * k2 + i64{k1} * h2) * 0.5
-                       + 0.75 * a * a * l1 * l2 / (c * c);
-      const double Q1 = double(i64{h1} * h1 + i64{k1} * k1 + i64{h1} * k1) + 0.75 * a * a * l1 * l1 / (c * c);
-      const double Q2 = double(i64{h2} * h2 + i64{k2} * k2 + i64{h2} * k2) + 0.75 * a * a * l2 * l2 / (c * c);
-      const double length = std::sqrt(Q1 * Q2);
-      phi = angle(N / length, positive_form_error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
-        const double r2 = a * a * (n.n1 * n.n1 + n.n2 * n.n2 - n.n1 * n.n2) + c * c * n.n3 * n.n3;
-        return Bounded{std::sqrt(0.75 * r2) / c / length, 16 * eps};
-      });
+    case System::hexagonal:  // scaled by f = 3a²/4; V = (sqrt 3/2)a²c
+      phi = positive_form_angle(
+          [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+            return double(i64(x1) * i64(x2) + i64(y1) * i64(y2)) + double(i64(x1) * i64(y2) + i64(y1) * i64(x2)) * 0.5
+                   + 0.75 * a * a * z1 * z2 / (c * c);
+          },
+          [&](const Cross& n) {
+            return std::sqrt(0.75 * (a * a * (n.n1 * n.n1 + n.n2 * n.n2 - n.n1 * n.n2) + c * c * n.n3 * n.n3)) / c;
+          },
+          h1, k1, l1, h2, k2, l2);
       break;
-    }
     case System::rhombohedral:  // rhombohedral: use hexagonal indices instead
       phi = 999;
       break;
@@ -337,40 +343,38 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
     case System::cubic:  // cubic
       rho = cubic_angle(u1, v1, w1, u2, v2, w2);
       break;
-    case System::tetragonal: {  // tetragonal; V = a²c
-      const double N = a * a * double(i64{u1} * u2 + i64{v1} * v2) + c * c * w1 * w2;
-      const double Q1 = a * a * double(i64{u1} * u1 + i64{v1} * v1) + c * c * w1 * w1;
-      const double Q2 = a * a * double(i64{u2} * u2 + i64{v2} * v2) + c * c * w2 * w2;
-      const double length = std::sqrt(Q1 * Q2);
-      rho = angle(N / length, positive_form_error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
-        const double q = (n.n1 * n.n1 + n.n2 * n.n2) / (a * a) + n.n3 * n.n3 / (c * c);
-        return Bounded{a * a * c * std::sqrt(q) / length, 16 * eps};
-      });
+    case System::tetragonal:  // V = a²c
+      rho = positive_form_angle(
+          [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+            return a * a * double(i64(x1) * i64(x2) + i64(y1) * i64(y2)) + c * c * z1 * z2;
+          },
+          [&](const Cross& n) {
+            return a * a * c * std::sqrt((n.n1 * n.n1 + n.n2 * n.n2) / (a * a) + n.n3 * n.n3 / (c * c));
+          },
+          u1, v1, w1, u2, v2, w2);
       break;
-    }
-    case System::orthorhombic: {  // orthorhombic; V = abc
-      const double N = a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2;
-      const double Q1 = a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1;
-      const double Q2 = a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2;
-      const double length = std::sqrt(Q1 * Q2);
-      rho = angle(N / length, positive_form_error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
-        const double q = n.n1 * n.n1 / (a * a) + n.n2 * n.n2 / (b * b) + n.n3 * n.n3 / (c * c);
-        return Bounded{a * b * c * std::sqrt(q) / length, 16 * eps};
-      });
+    case System::orthorhombic:  // V = abc
+      rho = positive_form_angle(
+          [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+            return a * a * x1 * x2 + b * b * y1 * y2 + c * c * z1 * z2;
+          },
+          [&](const Cross& n) {
+            return a * b * c * std::sqrt(n.n1 * n.n1 / (a * a) + n.n2 * n.n2 / (b * b) + n.n3 * n.n3 / (c * c));
+          },
+          u1, v1, w1, u2, v2, w2);
       break;
-    }
-    case System::hexagonal: {  // hexagonal, divided through by a²: f = 1/a², V = (sqrt 3/2)a²c
-      const double N = (double(i64{u1} * u2 + i64{v1} * v2) - 0.5 * double(i64{u1} * v2 + i64{v1} * u2))
-                       + (c * c) / (a * a) * w1 * w2;
-      const double Q1 = double(i64{u1} * u1 + i64{v1} * v1 - i64{u1} * v1) + (c * c) / (a * a) * w1 * w1;
-      const double Q2 = double(i64{u2} * u2 + i64{v2} * v2 - i64{u2} * v2) + (c * c) / (a * a) * w2 * w2;
-      const double length = std::sqrt(Q1 * Q2);
-      rho = angle(N / length, positive_form_error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
-        const double x = n.n1 * n.n1 + n.n1 * n.n2 + n.n2 * n.n2;
-        return Bounded{std::sqrt(x * (c * c) / (a * a) + 0.75 * n.n3 * n.n3) / length, 16 * eps};
-      });
+    case System::hexagonal:  // divided through by a²: f = 1/a², V = (sqrt 3/2)a²c
+      rho = positive_form_angle(
+          [&](double x1, double y1, double z1, double x2, double y2, double z2) {
+            return (double(i64(x1) * i64(x2) + i64(y1) * i64(y2)) - 0.5 * double(i64(x1) * i64(y2) + i64(y1) * i64(x2)))
+                   + (c * c) / (a * a) * z1 * z2;
+          },
+          [&](const Cross& n) {
+            const double x = n.n1 * n.n1 + n.n1 * n.n2 + n.n2 * n.n2;
+            return std::sqrt(x * (c * c) / (a * a) + 0.75 * n.n3 * n.n3);
+          },
+          u1, v1, w1, u2, v2, w2);
       break;
-    }
     case System::rhombohedral:  // rhombohedral: use hexagonal indices instead
       rho = 999;
       break;
