@@ -28,11 +28,13 @@ std::string written(char* (*write)(char*, double), double x) {
   return end ? std::string(text, end) : std::string("(general)");
 }
 
+#ifndef _WIN32  // where printf is the C library's, not the Windows runtime's
 std::string printf_g(double x) {
   char text[64];
   std::snprintf(text, sizeof text, "%.6g", x);
   return text;
 }
+#endif
 
 // Values where six digits are hard to round: decimal halfway points of six
 // digits and the doubles on each side of them; six nines and a half that
