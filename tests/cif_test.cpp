@@ -71,6 +71,9 @@ TEST(Cif, AnswersAsTheCellInItsSystemsForm) {
        "_space_group_name_Hall '-P 4 2'\n"), {}, "tetragonal 5 7"},
       {"the name wins over the number", "", cif("5 5 7 90 90 90", "_symmetry_space_group_name_H-M 'P 4'\n"
        "_space_group_IT_number 1\n"), {}, "tetragonal 5 7"},
+      {"operations of 80 characters and integers of three digits, as long as gemmi is given", "",
+       cif("5 6 7 80 95 100", "loop_\n_symmetry_equiv_pos_as_xyz\n'" + std::string("x,y,z").append(75, ' ') +
+                                  "'\n-x+000,-y,-z\n"), {}, "triclinic 5 6 7 80 95 100"},
       {"a number of an R group with a rhombohedral cell", "", cif("6 6 6 50 50 50", "_space_group_IT_number 148\n"),
        {}, "rhombohedral 6 50"},
       {"edges equal to the uncertainty given: a 4.0(5) and 5.0(5)", "",
@@ -138,6 +141,13 @@ TEST(Cif, UnusableGivesOneLineAndStatus2) {
       {"a number 0", cif("5 5 5 90 90 90", "_space_group_IT_number 0\n"), in + "the space group number '0' is none of 1 to 230"},
       {"an operation that cannot be read", cif("5 5 5 90 90 90", "loop_\n_symmetry_equiv_pos_as_xyz\nx,y\n"),
        in + "the symmetry operation 'x,y' cannot be read"},
+      {"an operation of 81 characters", cif("5 5 5 90 90 90", "loop_\n_symmetry_equiv_pos_as_xyz\n'" +
+                                             std::string("x,y,z").append(76, ' ') + "'\n"),
+       in + "the symmetry operation 'x,y,z" + std::string(35, ' ') + "'... cannot be read"},
+      {"an integer of four digits in an operation", cif("5 5 5 90 90 90", "loop_\n_symmetry_equiv_pos_as_xyz\nx+0000,y,z\n"),
+       in + "the symmetry operation 'x+0000,y,z' cannot be read"},
+      {"a Hall symbol with an integer of four digits", cif("5 5 5 90 90 90", "_space_group_name_Hall 'P 1 (x+0000,y,z)'\n"),
+       in + "the Hall symbol 'P 1 (x+0000,y,z)' cannot be read"},
       {"operations that are no group", cif("5 5 5 90 90 90", "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n-x,y+1/3,z\n"),
        in + "the symmetry operations of _symmetry_equiv_pos_as_xyz are no space group that gemmi's table knows"},
       {"edges past the uncertainty: 4.0(5) and 5.1(5)", cif("4.0(5) 5.1(5) 4 90 90 90", cubic),

@@ -6,16 +6,19 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "cell.hpp"
+#include "reader.hpp"
+
+// After the program's own headers: on Windows gemmi includes <windows.h>,
+// whose macros (near, far, min, max) they would not survive.
 #ifdef XTALCALC_CIF
 #include <gemmi/cif.hpp>
 #include <gemmi/symmetry.hpp>
 #endif
-
-#include "cell.hpp"
-#include "reader.hpp"
 
 namespace xtalcalc::cli {
 
@@ -98,6 +101,21 @@ std::string first_of(cif::Block& b, std::initializer_list<const char*> tags, std
   return {};
 }
 
+// Whether gemmi may parse `text`, an operation or a Hall symbol: gemmi
+// multiplies its integers unchecked, which overflows for long ones. Of those
+// written, none is longer than a few characters and no integer has more than
+// two digits; held to `longest_symbol` characters and three digits.
+constexpr std::size_t longest_symbol = 80;
+bool parsable(const std::string& text) {
+  if (text.size() > longest_symbol) return false;
+  std::size_t run = 0;
+  for (char c : text) {
+    run = c >= '0' && c <= '9' ? run + 1 : 0;
+    if (run > 3) return false;
+  }
+  return true;
+}
+
 // The space group of the block: from its operations where it lists them,
 // else from the Hall symbol, the H-M name or the number; P1 where none is
 // given. A group found by its name or number in two settings, as the
@@ -111,6 +129,7 @@ const gemmi::SpaceGroup* space_group(cif::Block& b, const Number (&p)[6]) {
       if (cif::is_null(v)) continue;
       const std::string op = cif::as_string(v);
       try {
+        if (!parsable(op)) throw std::invalid_argument(op);
         read.push_back(gemmi::parse_triplet(op));
       } catch (const std::exception&) {
         throw Unusable{"the symmetry operation " + xtalcalc::quoted(op) + " cannot be read"};
@@ -126,6 +145,7 @@ const gemmi::SpaceGroup* space_group(cif::Block& b, const Number (&p)[6]) {
   if (!hall.empty()) {
     const gemmi::SpaceGroup* sg = nullptr;
     try {
+      if (!parsable(hall)) throw std::invalid_argument(hall);
       sg = gemmi::find_spacegroup_by_ops(gemmi::symops_from_hall(hall.c_str()));
     } catch (const std::exception&) {
       throw Unusable{"the Hall symbol " + xtalcalc::quoted(hall) + " cannot be read"};
