@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "cif.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -74,6 +77,8 @@ TEST(Cif, AnswersAsTheCellInItsSystemsForm) {
       {"operations of 80 characters and integers of three digits, as long as gemmi is given", "",
        cif("5 6 7 80 95 100", "loop_\n_symmetry_equiv_pos_as_xyz\n'" + std::string("x,y,z").append(75, ' ') +
                                   "'\n-x+000,-y,-z\n"), {}, "triclinic 5 6 7 80 95 100"},
+      {"operations all null: the name", "", cif("5 5 7 90 90 90", "_symmetry_space_group_name_H-M 'P 4'\n"
+       "loop_\n_symmetry_equiv_pos_as_xyz\n?\n"), {}, "tetragonal 5 7"},
       {"a number of an R group with a rhombohedral cell", "", cif("6 6 6 50 50 50", "_space_group_IT_number 148\n"),
        {}, "rhombohedral 6 50"},
       {"edges equal to the uncertainty given: a 4.0(5) and 5.0(5)", "",
@@ -162,6 +167,8 @@ TEST(Cif, UnusableGivesOneLineAndStatus2) {
        in + "the space group 'P 2 2 2' is orthorhombic, and the cell has not alpha = beta = gamma = 90 to the precision given"},
       {"tetragonal a and b apart", cif("4.0 5.0 6 90 90 90", "_space_group_IT_number 75\n"),
        in + "the space group 'P 4' is tetragonal, and the cell has not a = b to the precision given"},
+      {"hexagonal a and b apart", cif("4.0 5.0 6 90 90 120", "_space_group_IT_number 168\n"),
+       in + "the space group 'P 6' is hexagonal, and the cell has not a = b to the precision given"},
       {"hexagonal without 120", cif("4 4 6 90 90 90", "_space_group_IT_number 168\n"),
        in + "the space group 'P 6' is hexagonal, and the cell has not alpha = beta = 90 and gamma = 120 to the precision given"},
       {"trigonal P on rhombohedral axes", cif("4 4 4 60 60 60", "_space_group_IT_number 143\n"),
@@ -201,6 +208,8 @@ TEST(Cif, FilesAndOptions) {
   } cases[] = {
       {"a missing file", {"--cif", data + "/none.cif", "volume"},
        "xtalcalc: " + data + "/none.cif: cannot open the file: " + std::generic_category().message(ENOENT)},
+      {"a name with a line end, written on one line", {"--cif", "none\n.cif", "volume"},
+       "xtalcalc: none .cif: cannot open the file: " + std::generic_category().message(ENOENT)},
       {"a block not found", {"--cif", nacl, "--block", "KCl", "volume"}, "xtalcalc: " + nacl + ": no data block is named 'KCl'"},
       {"a block without a cell", {"--cif", nacl, "--block", "about", "volume"},
        "xtalcalc: " + nacl + ": the data block 'about' has no _cell_length_a"},
@@ -228,6 +237,39 @@ TEST(Cif, FilesAndOptions) {
   const Outcome lines = run_xtalcalc("d 1 1 1\n", {"--cif", nacl, "--tsv"});
   EXPECT_EQ(lines.out, run_xtalcalc("d 1 1 1\n", {"-c", "cubic 5.6402", "--tsv"}).out);
   EXPECT_EQ(lines.status, 0);
+}
+
+// The sites as read, kept for what comes later: the type from the label where
+// none is given, occupancy 1 where none is, U from B / (8 pi^2) (0.0189977 =
+// 1.5 / (8 pi^2), mpmath), and the aniso U of the site its label names.
+TEST(Cif, SitesAsRead) {
+  std::istringstream in(cif("4 4 4 90 90 90", "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                                              "_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_occupancy\n"
+                                              "_atom_site_B_iso_or_equiv\n_atom_site_U_iso_or_equiv\n"
+                                              "Na1 ? 0.1(2) 0.2 0.3 ? 1.5 ?\nCl Cl- 0.5 0.5 0.5 0.25 ? 0.02\n"
+                                              "O2a ? 0 0 0 1 ? ?\nloop_\n_atom_site_aniso_label\n"
+                                              "_atom_site_aniso_U_11\n_atom_site_aniso_U_23\nCl 0.01 -0.002\n"));
+  const xtalcalc::cli::CifReading r = xtalcalc::cli::read_cif("-", in, nullptr, nullptr);
+  ASSERT_EQ(r.grave, 0) << r.problem;
+  ASSERT_EQ(r.crystal.sites.size(), 3u);
+  const xtalcalc::cli::Site &na = r.crystal.sites[0], &cl = r.crystal.sites[1], &o = r.crystal.sites[2];
+  EXPECT_EQ(r.crystal.block, "test");
+  EXPECT_EQ(r.crystal.space_group, "P 1");
+  EXPECT_EQ(r.crystal.cell, "triclinic 4 4 4 90 90 90");
+  EXPECT_EQ(na.label + " " + na.type + " " + cl.type + " " + o.type, "Na1 Na Cl- O");
+  EXPECT_EQ(na.x, 0.1);
+  EXPECT_EQ(na.y, 0.2);
+  EXPECT_EQ(na.z, 0.3);
+  EXPECT_EQ(na.occupancy, 1);
+  EXPECT_EQ(cl.occupancy, 0.25);
+  EXPECT_NEAR(na.u_iso, 0.01899772, 1e-8);
+  EXPECT_EQ(cl.u_iso, 0.02);
+  EXPECT_TRUE(std::isnan(o.u_iso));
+  EXPECT_FALSE(na.aniso || o.aniso);
+  ASSERT_TRUE(cl.aniso);
+  EXPECT_EQ(cl.u[0], 0.01);
+  EXPECT_EQ(cl.u[5], -0.002);
+  EXPECT_TRUE(std::isnan(cl.u[1]));
 }
 
 #ifndef _WIN32

@@ -272,6 +272,12 @@ std::vector<Site> sites(cif::Block& b) {
   return found;
 }
 
+// The diagnostic on one line, whatever the file's name holds.
+void one_line(std::string& problem) {
+  for (char& c : problem)
+    if (c == '\n' || c == '\r') c = ' ';
+}
+
 std::string lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -315,6 +321,7 @@ CifReading read_cif(const std::string& path, std::istream& in, const ReadFailure
   const auto fail = [&](std::string problem) {
     r.grave = 2;
     r.problem = std::move(problem);
+    one_line(r.problem);
     return r;
   };
   if (standard) {
@@ -349,9 +356,8 @@ CifReading read_cif(const std::string& path, std::istream& in, const ReadFailure
   } catch (const std::exception& e) {  // the parser's, which begins with the name and the line
     r.grave = 2;
     r.problem = e.what();
-    for (char& c : r.problem)
-      if (c == '\n' || c == '\r') c = ' ';
   }
+  one_line(r.problem);
   return r;
 }
 
