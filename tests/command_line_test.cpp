@@ -339,7 +339,7 @@ TEST(CommandLine, RowsWithoutAnswers) {
 // The cell and the options: a malformed one is one usage diagnostic and
 // status 2, an impossible cell one diagnostic and status 1; nothing computed.
 TEST(CommandLine, CellsAndOptions) {
-  const std::string options = "the options are --cell (-c), --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --help (-h) and --version";
+  const std::string options = "the options are --cell (-c), --cif, --block, --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --help (-h) and --version";
   const Case cases[] = {
       {"the system by number, by a prefix, in any case", {"--tsv", "-c", "2 4 5", "d", "0", "0", "1"}, "",
        "d\t0\t0\t1\t5\n", "", 0},
@@ -678,3 +678,13 @@ TEST(CommandLine, CellsAtTheEdge) {
 }
 
 }  // namespace
+
+#ifdef XTALCALC_NO_CIF
+// A build without gemmi's CIF reader refuses --cif, with one line that says why.
+TEST(CommandLine, CifRefusedWithoutTheReader) {
+  const test::Outcome run = test::run_xtalcalc("", {"--cif", "silicon.cif", "d", "1", "1", "1"});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "xtalcalc: --cif is not available: this xtalcalc was built without gemmi's CIF reader\n");
+  EXPECT_EQ(run.status, 2);
+}
+#endif

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "cli/cell.hpp"
-#include "format/outcome.hpp"
+#include "cli/cif.hpp"
 #include "cli/list.hpp"
-#include "format/typed.hpp"
 #include "cli/row.hpp"
 #include "cli/table.hpp"
 #include "cli/words.hpp"
+#include "format/outcome.hpp"
 #include "format/output.hpp"
+#include "format/typed.hpp"
 
 namespace xtalcalc::cli {
 
@@ -22,6 +23,8 @@ namespace {
 struct Options {
   bool help = false, version = false, tsv = false, header = false, in_radians = false;
   const char* cell = nullptr;
+  const char* cif = nullptr;    // the file, - for standard input
+  const char* block = nullptr;  // its data block
   ListOptions list;  // --dmin, --centering, --laue, --space-group, --wavelength, --energy
   int alone_at = 0;           // the place in argv of the first --help or --version
   std::vector<int> operands;  // their places in argv
@@ -63,6 +66,10 @@ struct Option {
 };
 constexpr Option options[] = {
     {"cell", "-c", "CELL", "a cell, as in -c 'cubic 4.05'", &Options::cell, nullptr, nullptr, 0, ""},
+    {"cif", nullptr, "FILE", "a file, as in --cif silicon.cif", &Options::cif, nullptr, nullptr, 3,
+     "the cell from a CIF file, - for standard input"},
+    {"block", nullptr, "NAME", "a name, as in --block si", &Options::block, nullptr, nullptr, 3,
+     "the data block of that name, not the first with a cell"},
     {"tsv", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::tsv, 1, "the rows tab-separated, without headers"},
     {"header", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::header, 1,
      "with --tsv, one first line of the columns' names"},
@@ -173,7 +180,10 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
     outcome.fail(2, "extra argument " + quoted(argv[other]) + (other > alone ? " after " : " before ") +
                         quoted(argv[alone]) + ": give --help, -h or --version alone");
   }
-  if (outcome.status == 0 && !o.help && !o.version && !o.cell)
+  if (outcome.status == 0 && o.cell && o.cif) outcome.fail(2, "--cell and --cif both give the cell: give one of them");
+  if (outcome.status == 0 && o.block && !o.cif)
+    outcome.fail(2, "--block names a data block of the CIF: give --cif FILE with it");
+  if (outcome.status == 0 && !o.help && !o.version && !o.cell && !o.cif)
     outcome.fail(2, "no cell: give it with --cell 'SYSTEM P1 ...' (see --help), or no arguments for the dialogue");
   return o;
 }
@@ -330,6 +340,7 @@ const char* const input_end = "Ctrl-D";
 const char* const help_head =
     "Usage: xtalcalc [--help | -h | --version]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--tsv [--header]] [--radians] [QUESTION ...]\n"
+    "       xtalcalc --cif FILE [--block NAME] [--tsv [--header]] [--radians] [QUESTION ...]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--laue CLASS]\n"
     "                [--wavelength L | --energy E] [--tsv [--header]]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] --space-group SYMBOL\n"
@@ -368,6 +379,13 @@ const char* const help_tail =
     "\n"
     "A hexagonal cell also takes planes as h k i l, i = -(h + k), and directions\n"
     "as U V T W, T = -(U + V); axis and plane then answer in four indices.\n"
+    "\n";
+
+const char* const help_cif =
+    "\n"
+    "With --cif, the cell is that of a CIF file, in the crystal system of its\n"
+    "space group (from its symmetry operations, Hall symbol, H-M name or number;\n"
+    "P1 where it gives none), and answers the questions as --cell would:\n"
     "\n";
 
 const char* const help_list =
@@ -417,7 +435,7 @@ std::string help_text() {
     line.resize(std::max<std::size_t>(line.size() + 1, 28), ' ');
     h += line + q.meaning + "\n";
   }
-  h += help_tail + option_lines(1, 12) + help_list + option_lines(2, 18) + help_end;
+  h += help_tail + option_lines(1, 12) + help_cif + option_lines(3, 18) + help_list + option_lines(2, 18) + help_end;
   return h;
 }
 
@@ -437,9 +455,31 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     return outcome.status;
   }
 
-  const CellReading cell = read_cell(o.cell);
+  std::string cif_cell;
+  if (o.cif) {
+    if (!cif_available()) {
+      err << "xtalcalc: --cif is not available: this xtalcalc was built without gemmi's CIF reader\n";
+      return 2;
+    }
+    if (o.list.asked()) {
+      err << "xtalcalc: --cif gives no list of reflections yet: give the cell with --cell for the list\n";
+      return 2;
+    }
+    if (std::strcmp(o.cif, "-") == 0 && o.operands.empty()) {
+      err << "xtalcalc: --cif - reads the CIF from standard input: give the questions as arguments\n";
+      return 2;
+    }
+    const CifReading crystal = read_cif(o.cif, in, failed, o.block);
+    if (crystal.grave) {
+      err << "xtalcalc: " << crystal.problem << '\n';
+      return crystal.grave;
+    }
+    cif_cell = crystal.crystal.cell;
+  }
+  const CellReading cell = read_cell(o.cif ? cif_cell.c_str() : o.cell);
   if (cell.grave) {
-    err << "xtalcalc: " << cell.problem << '\n';
+    err << "xtalcalc: " << (o.cif ? std::string(std::strcmp(o.cif, "-") == 0 ? "standard input" : o.cif) + ": " : "")
+        << cell.problem << '\n';
     return cell.grave;
   }
   if (o.list.asked()) {
