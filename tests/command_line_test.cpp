@@ -407,7 +407,7 @@ TEST(CommandLine, CellsAndOptions) {
       {"edges more than 1e50 apart", {"-c", "ortho 1e-30 1 1e30", "volume"}, "", "",
        "xtalcalc: the edges 1e-30, 1 and 1e+30 lie more than a factor of 1e50 apart, too far for the formulas\n", 1},
       {"no cell", {"d", "1", "0", "0"}, "", "",
-       "xtalcalc: no cell: give it with --cell 'SYSTEM P1 ...' (see --help), or no arguments for the dialogue\n", 2},
+       "xtalcalc: no cell: give it with --cell 'SYSTEM P1 ...' or --cif FILE (see --help), or no arguments for the dialogue\n", 2},
       {"-c without its cell", {"d", "1", "0", "0", "-c"}, "", "",
        "xtalcalc: the option '-c' needs a cell, as in -c 'cubic 4.05'\n", 2},
       {"the cell twice", {"-c", "cubic 4", "-c", "cubic 5"}, "", "",

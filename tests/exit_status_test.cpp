@@ -598,8 +598,8 @@ TEST(Options, HelpVersionAndOthers) {
     const char* problem;
   } others[] = {
       {{"--bogus"}, "unknown option '--bogus': the options are --cell (-c), --cif, --block, --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --help (-h) and --version"},
-      {{"1"}, "no cell: give it with --cell 'SYSTEM P1 ...' (see --help), or no arguments for the dialogue"},
-      {{""}, "no cell: give it with --cell 'SYSTEM P1 ...' (see --help), or no arguments for the dialogue"},
+      {{"1"}, "no cell: give it with --cell 'SYSTEM P1 ...' or --cif FILE (see --help), or no arguments for the dialogue"},
+      {{""}, "no cell: give it with --cell 'SYSTEM P1 ...' or --cif FILE (see --help), or no arguments for the dialogue"},
       {{"--bogus", "--help"}, "unknown option '--bogus': the options are --cell (-c), --cif, --block, --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --help (-h) and --version"},
       {{"--help", "extra"}, "extra argument 'extra' after '--help': give --help, -h or --version alone"},
       {{"--version", "--help"}, "extra argument '--help' after '--version': give --help, -h or --version alone"},

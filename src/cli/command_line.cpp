@@ -184,7 +184,7 @@ Options read_options(int argc, const char* const* argv, Outcome& outcome) {
   if (outcome.status == 0 && o.block && !o.cif)
     outcome.fail(2, "--block names a data block of the CIF: give --cif FILE with it");
   if (outcome.status == 0 && !o.help && !o.version && !o.cell && !o.cif)
-    outcome.fail(2, "no cell: give it with --cell 'SYSTEM P1 ...' (see --help), or no arguments for the dialogue");
+    outcome.fail(2, "no cell: give it with --cell 'SYSTEM P1 ...' or --cif FILE (see --help), or no arguments for the dialogue");
   return o;
 }
 
