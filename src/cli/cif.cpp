@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -334,6 +335,11 @@ CifReading read_cif(const std::string& path, std::istream& in, const ReadFailure
     if (error == 0 && failed) error = failed();
     if (error != 0) return fail(cannot_read(error));
   } else {
+    // A directory opens as a file where the C++ library reads through the C
+    // library's FILE (libc++, MSVC), and then reads as empty.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+      return fail(name + ": cannot read the file: " + std::make_error_code(std::errc::is_a_directory).message());
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     const int error = errno;
