@@ -19,6 +19,12 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr bool windows = true;
+#else
+constexpr bool windows = false;
+#endif
+
 using test::Outcome;
 using test::run_xtalcalc;
 
@@ -208,8 +214,9 @@ TEST(Cif, FilesAndOptions) {
   } cases[] = {
       {"a missing file", {"--cif", data + "/none.cif", "volume"},
        "xtalcalc: " + data + "/none.cif: cannot open the file: " + std::generic_category().message(ENOENT)},
+      // Windows takes no line end in a file name at all.
       {"a name with a line end, written on one line", {"--cif", "none\n.cif", "volume"},
-       "xtalcalc: none .cif: cannot open the file: " + std::generic_category().message(ENOENT)},
+       "xtalcalc: none .cif: cannot open the file: " + std::generic_category().message(windows ? EINVAL : ENOENT)},
       {"a block not found", {"--cif", nacl, "--block", "KCl", "volume"}, "xtalcalc: " + nacl + ": no data block is named 'KCl'"},
       {"a block without a cell", {"--cif", nacl, "--block", "about", "volume"},
        "xtalcalc: " + nacl + ": the data block 'about' has no _cell_length_a"},
