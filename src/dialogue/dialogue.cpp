@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -129,8 +130,10 @@ Cell enter_cell(Run& run, System system, Asked& asked) {
   double p[6];
   for (int i = 0; i < free.count; ++i) {
     const char* name = free.parameters[i];
-    for (const Question* q : {&ask_a, &ask_b, &ask_c, &ask_alpha, &ask_beta, &ask_gamma})
-      if (std::string(q->name) == "'" + std::string(name) + "'") p[i] = name[1] == '\0' ? length(*q) : angle(*q);
+    const std::size_t n = std::strlen(name);
+    for (const Question* q : {&ask_a, &ask_b, &ask_c, &ask_alpha, &ask_beta, &ask_gamma})  // q->name is 'name'
+      if (std::strncmp(q->name + 1, name, n) == 0 && q->name[n + 1] == '\'' && q->name[n + 2] == '\0')
+        p[i] = n == 1 ? length(*q) : angle(*q);
   }
   const Cell cell = lattice::implied_cell(system, p, right_angle, hexagonal_gamma);
   if (!lattice::edges_comparable(cell))
