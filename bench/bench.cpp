@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "dialogue/dialogue.hpp"
-#include "lattice/lattice.hpp"
 #include "format/number.hpp"
+#include "lattice/lattice.hpp"
 #include "reflections/listing.hpp"
 #include "reflections/reflections.hpp"
 #ifdef XTALCALC_HAVE_GEMMI

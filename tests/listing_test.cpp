@@ -8,8 +8,8 @@
 #include <streambuf>
 #include <string>
 
-#include "reflections/reflections.hpp"
 #include "reflections/listing.hpp"
+#include "reflections/reflections.hpp"
 #include "support.hpp"
 
 namespace {

@@ -14,11 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "lattice/lattice.hpp"
 #include "format/number.hpp"
-#include "reflections/reflections.hpp"
 #include "lattice/lattice.hpp"
-#include "format/number.hpp"
 #include "reflections/reflections.hpp"
 #include "reflections/space_group.hpp"
 #include "support.hpp"

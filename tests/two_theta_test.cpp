@@ -8,8 +8,8 @@
 
 #include "lattice/lattice.hpp"
 #include "reflections/reflections.hpp"
-#include "support.hpp"
 #include "reflections/two_theta.hpp"
+#include "support.hpp"
 
 namespace {
 

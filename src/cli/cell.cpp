@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "lattice/lattice.hpp"
+#include "cli/words.hpp"
 #include "format/number.hpp"
 #include "format/typed.hpp"
-#include "cli/words.hpp"
+#include "lattice/lattice.hpp"
 
 namespace xtalcalc::cli {
 

@@ -7,18 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "reflections/listing.hpp"
+#include "cli/table.hpp"
 #include "format/number.hpp"
 #include "format/typed.hpp"
-#include "reflections/reflections.hpp"
-#include "cli/table.hpp"
-#include "reflections/two_theta.hpp"
 #include "reflections/listing.hpp"
-#include "format/number.hpp"
-#include "dialogue/reader.hpp"
 #include "reflections/reflections.hpp"
 #include "reflections/space_group.hpp"
-#include "cli/table.hpp"
 #include "reflections/two_theta.hpp"
 
 namespace xtalcalc::cli {

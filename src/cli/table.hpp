@@ -6,7 +6,6 @@
 #include <ostream>
 #include <string>
 
-#include "format/outcome.hpp"
 #include "cli/row.hpp"
 #include "format/writer.hpp"
 

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <vector>
 
-#include "lattice/lattice.hpp"
+#include "dialogue/reader.hpp"
 #include "format/number.hpp"
 #include "format/output.hpp"
-#include "dialogue/reader.hpp"
+#include "lattice/lattice.hpp"
 
 namespace xtalcalc::dialogue {
 

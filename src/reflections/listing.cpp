@@ -4,8 +4,8 @@
 
 #include "format/number.hpp"
 #include "format/output.hpp"
-#include "reflections/two_theta.hpp"
 #include "format/writer.hpp"
+#include "reflections/two_theta.hpp"
 
 namespace xtalcalc::reflections {
 

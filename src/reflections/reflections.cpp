@@ -10,8 +10,8 @@
 #include <limits>
 #include <memory>
 
-#include "lattice/lattice.hpp"
 #include "format/number.hpp"
+#include "lattice/lattice.hpp"
 #include "lattice/precision.hpp"
 
 namespace xtalcalc::reflections {
