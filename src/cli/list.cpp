@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/table.hpp"
@@ -106,6 +107,16 @@ std::string groups_of(System system) {
   }
 }
 
+// The settings of a group's number in the table, each with its Laue class.
+std::vector<std::pair<std::string, reflections::GroupClass>> classed_settings(int number) {
+  std::vector<std::pair<std::string, reflections::GroupClass>> found;
+  for (const std::string& name : reflections::settings_of(number)) {
+    reflections::Group setting;
+    if (reflections::read_group(name, 0, 0, setting)) found.emplace_back(name, reflections::group_class(setting));
+  }
+  return found;
+}
+
 // Why the group does not fit the cell, or nothing. A cell of a named system
 // takes the settings whose Laue class is one of its lattices', a triclinic
 // cell every group whose metric it has to the precision it was typed in.
@@ -120,25 +131,16 @@ std::string misfit(const reflections::Group& g, const Cell& cell) {
     // where the table holds it.
     std::vector<std::string> named;
     System system = System::triclinic;
-    for (const std::string& name : reflections::settings_of(g.number)) {
-      reflections::Group setting;
-      if (!reflections::read_group(name, 0, 0, setting)) continue;
-      const reflections::GroupClass sc = reflections::group_class(setting);
+    for (const auto& [name, sc] : classed_settings(g.number))
       if (sc.found) named.push_back(name), system = sc.system;
-    }
     if (named.empty()) return problem + " to the precision it was given in; the group takes a cell with its metric";
     return problem + " to the precision it was given in; the group's setting" + (named.size() > 1 ? "s " : " ") +
            listed(named) + (named.size() > 1 ? " take " : " takes ") + a_cell(lattice::name_of(system));
   }
   if (gc.found && gc.system == cell.system) return "";
   std::vector<std::string> fitting;
-  for (const std::string& name : reflections::settings_of(g.number)) {
-    reflections::Group setting;
-    if (reflections::read_group(name, 0, 0, setting)) {
-      const reflections::GroupClass sc = reflections::group_class(setting);
-      if (sc.found && sc.system == cell.system) fitting.push_back(name);
-    }
-  }
+  for (const auto& [name, sc] : classed_settings(g.number))
+    if (sc.found && sc.system == cell.system) fitting.push_back(name);
   const std::string which = fitting.empty()      ? ", which takes " + groups_of(cell.system)
                             : fitting.size() > 1 ? ", whose settings of it are " + listed(fitting)
                                                  : ", whose setting of it is " + listed(fitting);
