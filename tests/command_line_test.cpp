@@ -592,12 +592,7 @@ TEST(CommandLine, LostOutput) {
 // nothing amiss where they are operands or a list is asked for, which read
 // none.
 TEST(CommandLine, UnreadableInput) {
-  const struct {
-    const char* why;
-    std::string path;  // standard input; closed where empty
-    int error;
-  } inputs[] = {{"a directory", "/", EISDIR}, {"closed", "", EBADF}};
-  for (const auto& t : inputs) {
+  for (const auto& t : unreadable_inputs) {
     const Outcome questions = run_with_input(t.path, {"-c", "cubic 4"});
     EXPECT_EQ(questions.status, 2) << t.why;
     EXPECT_EQ(questions.out, "") << t.why;

@@ -475,12 +475,7 @@ TEST(WriteErrors, ClosedOutputIsStatusTwo) { expect_lost_output(Output::closed, 
 // are untouched.
 TEST(ReadErrors, UnreadableInputIsStatusTwo) {
   const std::string ended = run_xtalcalc("").out;
-  const struct {
-    const char* why;
-    std::string path;  // standard input; closed where empty
-    int error;
-  } inputs[] = {{"a directory", "/", EISDIR}, {"closed", "", EBADF}};
-  for (const auto& t : inputs) {
+  for (const auto& t : unreadable_inputs) {
     const Outcome run = run_with_input(t.path);
     EXPECT_EQ(run.status, 2) << t.why;
     EXPECT_EQ(run.out, ended) << t.why;

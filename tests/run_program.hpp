@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 extern char** environ;
@@ -297,6 +298,15 @@ inline Outcome run_with_file_limit(const std::string& answers, rlim_t limit) {
   for (const std::string& path : {in, out, err}) std::remove(path.c_str());
   return run;
 }
+
+// Standard inputs that cannot be read, for run_with_input: a directory, and
+// a closed descriptor (the path empty), with the errno each read gives.
+struct UnreadableInput {
+  const char* why;
+  std::string path;
+  int error;
+};
+inline const UnreadableInput unreadable_inputs[] = {{"a directory", "/", EISDIR}, {"closed", "", EBADF}};
 
 // Runs the built xtalcalc with the given arguments, in the C locale, its
 // standard input the file or directory at `path`, or closed where `path` is

@@ -72,7 +72,7 @@ struct SpacingCell {
   int e;
   bool exists;                 // the edges comparable, the angles a cell of the system
   double ca, t2;               // rhombohedral: cos alpha, tan²(alpha/2)
-  double s, cb;                // monoclinic: sin²beta, and cos beta where s >= monoclinic_oblique
+  double s, cb;                // monoclinic: sin²beta and cos beta
   detail::HalfAngle f;         // monoclinic, where s < monoclinic_oblique
   detail::AngleTerms t;        // triclinic
   detail::Bounded V2;          // triclinic: the squared volume of the cell with unit edges
