@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "lattice/lattice.hpp"
@@ -121,6 +123,37 @@ TEST(Spacing, NegatedAndScaledIndices) {
 TEST(Spacing, UnknownSystemIsNaN) {
   for (char system : {'0', '8', 'x', '\0', ' '})
     EXPECT_TRUE(std::isnan(spacing(system, {4, 4, 4, pi / 2, pi / 2, pi / 2}, 1, 1, 0))) << int(system);
+}
+
+// The table of the systems whole: each one's menu character, name and free
+// parameters in the dialogue's order, which the command line reads and the
+// dialogue asks; name_of finds each row, and known() takes the seven alone.
+TEST(Systems, TheTableWhole) {
+  using lattice::System;
+  const struct {
+    char menu;
+    const char* name;
+    std::vector<std::string> parameters;
+  } expected[] = {
+      {'1', "cubic", {"a"}},
+      {'2', "tetragonal", {"a", "c"}},
+      {'3', "orthorhombic", {"a", "b", "c"}},
+      {'4', "hexagonal", {"a", "c"}},
+      {'5', "rhombohedral", {"a", "alpha"}},
+      {'6', "monoclinic", {"a", "b", "c", "beta"}},
+      {'7', "triclinic", {"a", "b", "c", "alpha", "beta", "gamma"}},
+  };
+  ASSERT_EQ(std::size(lattice::system_names), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const lattice::SystemName& row = lattice::system_names[i];
+    EXPECT_EQ(char(row.system), expected[i].menu);
+    EXPECT_STREQ(row.name, expected[i].name);
+    ASSERT_EQ(row.count, int(expected[i].parameters.size())) << row.name;
+    for (int p = 0; p < row.count; ++p) EXPECT_EQ(row.parameters[p], expected[i].parameters[p]) << row.name;
+    EXPECT_EQ(&lattice::name_of(row.system), &row);
+    EXPECT_TRUE(lattice::known(row.system));
+  }
+  for (char c : {'0', '8', '\0', 'a'}) EXPECT_FALSE(lattice::known(System(c))) << c;
 }
 
 }  // namespace
