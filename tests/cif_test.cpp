@@ -225,14 +225,10 @@ TEST(Cif, FilesAndOptions) {
        "xtalcalc: --block names a data block of the CIF: give --cif FILE with it"},
       {"twice", {"--cif", nacl, "--cif", nacl, "volume"}, "xtalcalc: the option --cif is given twice: give it once"},
       {"no file", {"--cif"}, "xtalcalc: the option '--cif' needs a file, as in --cif silicon.cif"},
-      {"with --dmin", {"--cif", nacl, "--dmin", "1"},
-       "xtalcalc: --cif gives no list of reflections yet: give the cell with --cell for the list"},
-      {"with --wavelength", {"--cif", nacl, "--wavelength", "CuKa1"},
-       "xtalcalc: --cif gives no list of reflections yet: give the cell with --cell for the list"},
-      {"with --energy", {"--cif", nacl, "-e", "8"},
-       "xtalcalc: --cif gives no list of reflections yet: give the cell with --cell for the list"},
+      {"with --space-group", {"--cif", nacl, "-g", "225", "--dmin", "1"},
+       "xtalcalc: the CIF gives the space group, F m -3 m (225): leave out --space-group"},
       {"standard input for both", {"--cif", "-"},
-       "xtalcalc: --cif - reads the CIF from standard input: give the questions as arguments"},
+       "xtalcalc: --cif - reads the CIF from standard input: give the questions as arguments, or ask for the list"},
   };
   for (const auto& t : cases) {
     const Outcome run = run_xtalcalc("", t.args);

@@ -160,6 +160,11 @@ const gemmi::SpaceGroup* space_group(cif::Block& b, const Number (&p)[6]) {
   if (!hm.empty()) {
     const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(hm, alpha, gamma);
     if (!sg) throw Unusable{"the space group " + xtalcalc::quoted(hm) + " is none that gemmi's table knows"};
+    // Without a suffix, origin choice 2, as --space-group takes it.
+    const gemmi::SpaceGroup* const end = std::end(gemmi::spacegroup_tables::main);
+    if (hm.find(':') == std::string::npos && sg->ext == '1' && sg + 1 != end && sg[1].number == sg->number &&
+        sg[1].ext == '2')
+      ++sg;
     return sg;
   }
   const std::string number = first_of(b, {"_space_group_IT_number", "_symmetry_Int_Tables_number"}, tag);
@@ -167,7 +172,11 @@ const gemmi::SpaceGroup* space_group(cif::Block& b, const Number (&p)[6]) {
     const int n = number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos
                       ? std::atoi(number.c_str()) : 0;
     if (n < 1 || n > 230) throw Unusable{"the space group number " + xtalcalc::quoted(number) + " is none of 1 to 230"};
-    return gemmi::find_spacegroup_by_name(gemmi::find_spacegroup_by_number(n)->hm, alpha, gamma);
+    // The standard setting, origin choice 2 where there are two; an R group
+    // on the axes that the cell has.
+    for (const gemmi::SpaceGroup& sg : gemmi::spacegroup_tables::main)
+      if (sg.number == n && sg.is_reference_setting())
+        return sg.ext == 'H' ? gemmi::find_spacegroup_by_name(sg.hm, alpha, gamma) : &sg;
   }
   return &gemmi::get_spacegroup_p1();
 }

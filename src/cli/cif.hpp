@@ -8,20 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "crystal/structure.hpp"
 #include "format/input.hpp"
 
 namespace xtalcalc::cli {
 
-// An atom site: fractional coordinates, the occupancy (1 where not given),
-// the isotropic U in square Angstrom (from B / (8 pi^2) where B is given;
-// NaN where neither is) and the anisotropic U11 U22 U33 U12 U13 U23 where
-// the aniso loop gives them (NaN each where not).
-struct Site {
-  std::string label, type;
-  double x = 0, y = 0, z = 0, occupancy = 1, u_iso = 0;
-  bool aniso = false;
-  double u[6] = {};
-};
+using crystal::Site;
 
 struct Crystal {
   std::string block;        // the data block read

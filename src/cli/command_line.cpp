@@ -15,6 +15,7 @@
 #include "format/outcome.hpp"
 #include "format/output.hpp"
 #include "format/typed.hpp"
+#include "reflections/space_group.hpp"
 
 namespace xtalcalc::cli {
 
@@ -455,18 +456,15 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     return outcome.status;
   }
 
-  std::string cif_cell;
+  std::string cif_cell, cif_group;
+  CrystalList cif_crystal;
   if (o.cif) {
     if (!cif_available()) {
       err << "xtalcalc: --cif is not available: this xtalcalc was built without gemmi's CIF reader\n";
       return 2;
     }
-    if (o.list.asked()) {
-      err << "xtalcalc: --cif gives no list of reflections yet: give the cell with --cell for the list\n";
-      return 2;
-    }
-    if (std::strcmp(o.cif, "-") == 0 && o.operands.empty()) {
-      err << "xtalcalc: --cif - reads the CIF from standard input: give the questions as arguments\n";
+    if (std::strcmp(o.cif, "-") == 0 && o.operands.empty() && !o.list.asked()) {
+      err << "xtalcalc: --cif - reads the CIF from standard input: give the questions as arguments, or ask for the list\n";
       return 2;
     }
     const CifReading crystal = read_cif(o.cif, in, failed, o.block);
@@ -475,6 +473,9 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
       return crystal.grave;
     }
     cif_cell = crystal.crystal.cell;
+    cif_crystal.name = std::strcmp(o.cif, "-") == 0 ? "standard input" : o.cif;
+    cif_crystal.sites = crystal.crystal.sites;
+    cif_group = crystal.crystal.space_group;
   }
   const CellReading cell = read_cell(o.cif ? cif_cell.c_str() : o.cell);
   if (cell.grave) {
@@ -488,7 +489,13 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
           << ": a list of reflections takes no questions\n";
       return 2;
     }
-    return run_list(o.list, cell.cell, o.tsv, o.header, o.in_radians, out, err);
+    // The table's name of the CIF's group, which names it again.
+    if (o.cif && !reflections::read_group(cif_group, degrees(cell.cell.alpha), degrees(cell.cell.gamma),
+                                          cif_crystal.group)) {
+      err << "xtalcalc: " << cif_crystal.name << ": the space group " << quoted(cif_group) << " cannot be listed\n";
+      return 2;
+    }
+    return run_list(o.list, cell.cell, o.cif ? &cif_crystal : nullptr, o.tsv, o.header, o.in_radians, out, err);
   }
   if (o.list.centering || o.list.laue || o.list.space_group) {
     err << "xtalcalc: --" << (o.list.centering ? "centering" : o.list.laue ? "laue" : "space-group")

@@ -151,7 +151,7 @@ std::string misfit(const reflections::Group& g, const Cell& cell) {
 
 }  // namespace
 
-int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool in_radians, std::ostream& out,
+int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal, bool tsv, bool header, bool in_radians, std::ostream& out,
              std::ostream& err) {
   const auto usage = [&](const std::string& problem) {
     err << "xtalcalc: " << problem << '\n';
@@ -182,8 +182,12 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool
   }
   const std::string this_cell = a_cell(lattice::name_of(cell.system));
   reflections::Group group;
-  if (o.space_group) {
-    if (!reflections::read_group(o.space_group, degrees(cell.alpha), degrees(cell.gamma), group))
+  if (crystal && o.space_group)
+    return usage("the CIF gives the space group, " + group_name(crystal->group) + ": leave out --space-group");
+  if (crystal) group = crystal->group;
+  const bool grouped = o.space_group || crystal;
+  if (grouped) {
+    if (!crystal && !reflections::read_group(o.space_group, degrees(cell.alpha), degrees(cell.gamma), group))
       return usage("the symbol " + quoted(o.space_group) +
                    " names no space group: give its number, 1 to 230, its Hermann-Mauguin symbol, as P 21/c, "
                    "P121/c1, Fd-3m or R -3 c:H, or Hall: and its Hall symbol");
@@ -201,14 +205,14 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool
                    ", whose Laue class is " + laue);
   }
   char centering = 'P';
-  if (o.centering && !o.space_group) {
+  if (o.centering && !grouped) {
     const std::string typed = o.centering;
     centering = typed.size() == 1 ? char(std::toupper(static_cast<unsigned char>(typed[0]))) : '?';
     if (!reflections::centering_fits(cell.system, centering))
       return usage("the centering " + quoted(typed) + " does not fit " + this_cell + ", which takes " +
                    fitting(cell.system));
   }
-  if (o.laue && !o.space_group) {
+  if (o.laue && !grouped) {
     const std::vector<std::string> fits = reflections::laue_classes(cell.system, centering);
     if (std::find(fits.begin(), fits.end(), std::string(o.laue)) == fits.end())
       return usage("the Laue class " + quoted(o.laue) + " does not fit " + this_cell +
@@ -217,7 +221,7 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool
   }
 
   const auto list_to = [&](double least) {
-    return o.space_group ? reflections::list(cell, group, least) : reflections::list(cell, centering, least, o.laue);
+    return grouped ? reflections::list(cell, group, least) : reflections::list(cell, centering, least, o.laue);
   };
   reflections::List list = list_to(D);
   if (!list.problem.empty()) {
@@ -243,7 +247,16 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool
     err << '\n';
     return 1;
   }
-  const reflections::Written written = reflections::write(out, list, lambda, tsv, in_radians, tsv && header);
+  crystal::Intensities intensities;
+  const bool with_atoms = crystal && !crystal->sites.empty();
+  if (with_atoms) {
+    const crystal::Structure structure = crystal::structure(crystal->sites, group, cell);
+    if (!structure.problem.empty()) return usage(crystal->name + ": " + structure.problem);
+    intensities = crystal::intensities(structure, list, lambda);
+  }
+  const reflections::Written written =
+      reflections::write(out, list, lambda, tsv, in_radians, tsv && header, with_atoms ? intensities.f.data() : nullptr,
+                         with_atoms && !intensities.i.empty() ? intensities.i.data() : nullptr);
   if (!written.problem.empty()) {
     err << "xtalcalc: " << written.problem << '\n';
     return 2;
@@ -252,6 +265,12 @@ int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool
     err << "xtalcalc: 2theta is nan in " << written.without_two_theta << " row"
         << (written.without_two_theta > 1 ? "s" : "")
         << ": so near 180 degrees, or for a d of so few digits, it has no six digits\n";
+    return 1;
+  }
+  if (intensities.without_digits > 0) {
+    err << "xtalcalc: |F| or I is nan in " << intensities.without_digits << " row"
+        << (intensities.without_digits > 1 ? "s" : "")
+        << ": the atoms' terms so nearly cancel that it has no six digits\n";
     return 1;
   }
   return 0;

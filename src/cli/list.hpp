@@ -6,7 +6,12 @@
 
 #include <ostream>
 
+#include <string>
+#include <vector>
+
 #include "cli/cell.hpp"
+#include "crystal/structure.hpp"
+#include "reflections/reflections.hpp"
 
 namespace xtalcalc::cli {
 
@@ -35,7 +40,16 @@ constexpr double hc = 12.398419843320026;
 // where the list has no rows (with the largest d it would have), the cell is
 // too thin for the list or some 2θ has no six digits; 2 where the output
 // could not be written. One line on `err` says why.
-int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool in_radians, std::ostream& out,
+//
+// A crystal's list (`crystal` not null) takes its space group, and a
+// --space-group beside it is refused; with atom sites, each row has |F| and,
+// with a wavelength, I, and some |F| or I without six digits is status 1.
+struct CrystalList {
+  std::string name;  // the file, or "standard input", for its diagnostics
+  reflections::Group group;
+  std::vector<crystal::Site> sites;
+};
+int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal, bool tsv, bool header, bool in_radians, std::ostream& out,
              std::ostream& err);
 
 }  // namespace xtalcalc::cli

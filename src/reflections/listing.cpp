@@ -25,12 +25,14 @@ void named(xtalcalc::Writer& w, const char* name, const char* unit) {
 
 // The rows, each in the room made for it, the format fixed for the loop.
 template <bool tsv>
-void rows(xtalcalc::Writer& w, const List& list, double lambda, bool in_radians, Written& written) {
+void rows(xtalcalc::Writer& w, const List& list, double lambda, bool in_radians, const double* f, const double* i,
+          Written& written) {
   using xtalcalc::put_integer;
   using xtalcalc::put_number;
   const bool with_angle = !std::isnan(lambda);
-  constexpr std::size_t longest_row = 6 * xtalcalc::field_room + 1;
-  for (const Reflection& r : list.rows) {
+  constexpr std::size_t longest_row = 8 * xtalcalc::field_room + 1;
+  for (std::size_t n = 0; n < list.rows.size(); ++n) {
+    const Reflection& r = list.rows[n];
     w.room(longest_row);
     char* to = w.end();
     to = put_integer(to, r.h, index_width, tsv, true);
@@ -43,6 +45,8 @@ void rows(xtalcalc::Writer& w, const List& list, double lambda, bool in_radians,
       if (std::isnan(angle)) ++written.without_two_theta;
       to = put_number(to, angle, number_width, tsv);
     }
+    if (f) to = put_number(to, f[n], number_width, tsv);
+    if (i) to = put_number(to, i[n], number_width, tsv);
     *to++ = '\n';
     w.wrote(to);
     if (w.lost()) break;
@@ -51,7 +55,8 @@ void rows(xtalcalc::Writer& w, const List& list, double lambda, bool in_radians,
 
 }  // namespace
 
-Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool in_radians, bool names) {
+Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool in_radians, bool names,
+              const double* f, const double* i) {
   Written written;
   const bool with_angle = !std::isnan(lambda);
   xtalcalc::Writer w(out, tsv);
@@ -61,12 +66,14 @@ Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool
     named(w, "d", xtalcalc::unit_angstrom);
     w.field("multiplicity", 12, multiplicity_width, 12);
     if (with_angle) named(w, "2\xCE\xB8", in_radians ? xtalcalc::unit_radians : xtalcalc::unit_degrees);  // 2θ
+    if (f) w.field("|F|", 3, number_width, 3);
+    if (i) w.field("I", 1, number_width, 1);
     w.line_end();
   }
   if (tsv)
-    rows<true>(w, list, lambda, in_radians, written);
+    rows<true>(w, list, lambda, in_radians, f, i, written);
   else
-    rows<false>(w, list, lambda, in_radians, written);
+    rows<false>(w, list, lambda, in_radians, f, i, written);
   w.flush();
   written.problem = w.problem();
   return written;

@@ -1,5 +1,5 @@
-// The writing of a list of reflections: h k l d multiplicity, and 2θ with a
-// wavelength, aligned under a header that names the columns and their units,
+// The writing of a list of reflections: h k l d multiplicity, 2θ with a
+// wavelength, and |F| and I of a crystal's atoms, aligned under a header that names the columns and their units,
 // or tab-separated with no header. Numbers go through write_number: six
 // digits, and nan where there is none.
 #ifndef XTALCALC_REFLECTIONS_LISTING_HPP_
@@ -24,9 +24,10 @@ struct Written {
 // `lambda` (Angstrom) unless it is NaN, in degrees or, where `in_radians`,
 // radians, aligned under its header or, where `tsv`, separated by tabs, the
 // header then a first line of the columns' names only where `names`;
-// flushes at the end.
+// flushes at the end. Where `f` is given, the columns |F| and, where `i` is,
+// I follow, a value of each for each row.
 Written write(std::ostream& out, const List& list, double lambda, bool tsv, bool in_radians = false,
-              bool names = false);
+              bool names = false, const double* f = nullptr, const double* i = nullptr);
 
 }  // namespace xtalcalc::reflections
 

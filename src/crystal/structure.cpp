@@ -1,0 +1,259 @@
+#include "crystal/structure.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "lattice/lattice.hpp"
+
+namespace xtalcalc::crystal {
+
+namespace {
+
+constexpr double eps = std::numeric_limits<double>::epsilon();
+constexpr double two_pi = 2 * lattice::pi;
+
+// R of an operation as it acts on x: the transpose of m, which acts on (h k l).
+double rotation(const reflections::Group::Operation& o, int i, int j) { return o.m[j][i]; }
+
+// The six of a symmetric 3x3 tensor in the order 11 22 33 12 13 23.
+constexpr int pair_of[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
+
+}  // namespace
+
+Structure structure(const std::vector<Site>& sites, const reflections::Group& group, const lattice::Cell& cell) {
+  Structure s;
+  s.operations.push_back(reflections::Group::Operation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}});
+  s.operations.insert(s.operations.end(), group.operations.begin(), group.operations.end());
+  s.centering_count = 1 + int(group.translations.size());
+  std::vector<std::array<int, 3>> centering{{0, 0, 0}};
+  centering.insert(centering.end(), group.translations.begin(), group.translations.end());
+
+  // The metric tensor, for distances, and U* = N U N, N = diag(a*, b*, c*).
+  const double ca = std::cos(cell.alpha), cb = std::cos(cell.beta), cg = std::cos(cell.gamma);
+  const double G[3][3] = {{cell.a * cell.a, cell.a * cell.b * cg, cell.a * cell.c * cb},
+                          {cell.a * cell.b * cg, cell.b * cell.b, cell.b * cell.c * ca},
+                          {cell.a * cell.c * cb, cell.b * cell.c * ca, cell.c * cell.c}};
+  const lattice::ReciprocalCell r = lattice::reciprocal_cell(cell);
+  const double N[3] = {r.ar, r.br, r.cr};
+
+  std::vector<std::string> elements;
+  for (const Site& site : sites) {
+    Atom atom{};
+    Scattering k;
+    if (!scattering_of(site.type, k)) {
+      s.problem = "the site '" + site.label + "' is of the type '" + site.type +
+                  "', which names no element of the table of scattering factors";
+      return s;
+    }
+    atom.kind = -1;
+    for (std::size_t i = 0; i < s.kinds.size() && atom.kind < 0; ++i)
+      if (std::equal(k.a, k.a + 4, s.kinds[i].a) && std::equal(k.b, k.b + 4, s.kinds[i].b) && k.c == s.kinds[i].c)
+        atom.kind = int(i);
+    if (atom.kind < 0) atom.kind = int(s.kinds.size()), s.kinds.push_back(k);
+
+    double U[3][3] = {};
+    if (site.aniso) {
+      for (int p = 0; p < 6; ++p) {
+        if (std::isnan(site.u[p])) {
+          s.problem = "the anisotropic U of the site '" + site.label + "' lacks some of U11 U22 U33 U12 U13 U23";
+          return s;
+        }
+        const int i = pair_of[p][0], j = pair_of[p][1];
+        U[i][j] = U[j][i] = site.u[p] * N[i] * N[j];
+      }
+    }
+
+    // The copies that the operations make within special_distance of the
+    // site: their mean is the site's exact position, and the mean of their
+    // U* its U*.
+    const double x[3] = {site.x, site.y, site.z};
+    double sum[3] = {}, u_sum[3][3] = {};
+    int kept = 0;
+    for (const reflections::Group::Operation& o : s.operations)
+      for (const std::array<int, 3>& c : centering) {
+        double d[3], y[3];
+        for (int i = 0; i < 3; ++i) {
+          y[i] = (o.t[i] + c[i]) / 24.0;
+          for (int j = 0; j < 3; ++j) y[i] += rotation(o, i, j) * x[j];
+          d[i] = y[i] - x[i];
+          d[i] -= std::nearbyint(d[i]);
+        }
+        double d2 = 0;
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) d2 += d[i] * G[i][j] * d[j];
+        if (!(d2 < special_distance * special_distance)) continue;
+        ++kept;
+        for (int i = 0; i < 3; ++i) sum[i] += x[i] + d[i];
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j)
+            for (int p = 0; p < 3; ++p)
+              for (int q = 0; q < 3; ++q) u_sum[i][j] += rotation(o, i, p) * U[p][q] * rotation(o, j, q);
+      }
+    if (kept == 0) kept = 1, std::copy(x, x + 3, sum);  // a NaN coordinate: no copy is near
+    for (int i = 0; i < 3; ++i) atom.x[i] = sum[i] / kept;
+    atom.weight = site.occupancy / kept;
+    atom.aniso = site.aniso;
+    atom.b = site.aniso || std::isnan(site.u_iso) ? 0 : 8 * lattice::pi * lattice::pi * site.u_iso;
+    for (int p = 0; p < 6; ++p)
+      atom.beta[p] = site.aniso ? 2 * lattice::pi * lattice::pi * u_sum[pair_of[p][0]][pair_of[p][1]] / kept : 0;
+    s.atoms.push_back(atom);
+  }
+  return s;
+}
+
+namespace {
+
+// exp(2 pi i n x) for n from -most to most, exact but for the sine and
+// cosine: n x is split into its double and its rounding error (Dekker's
+// product of Veltkamp's halves), and the whole turns taken off exactly.
+void phases(double x, int most, double* re, double* im, std::size_t stride) {
+  x -= std::floor(x);  // exact
+  const auto split = [](double z, double& hi, double& lo) {
+    const double t = 134217729.0 * z;  // 2^27 + 1
+    hi = t - (t - z), lo = z - hi;
+  };
+  double xh, xl;
+  split(x, xh, xl);
+  for (int n = -most; n <= most; ++n) {
+    const double nd = n;  // |n| < 2^26: its halves are n and 0
+    const double p = nd * x;
+    const double e = ((nd * xh - p) + nd * xl);
+    const double turn = (p - std::nearbyint(p)) + e;
+    const std::size_t at = std::size_t(n + most) * stride;
+    re[at] = std::cos(two_pi * turn);
+    im[at] = std::sin(two_pi * turn);
+  }
+}
+
+}  // namespace
+
+Intensities intensities(const Structure& s, const reflections::List& list, double lambda, double memory) {
+  const std::size_t rows = list.rows.size(), atoms = s.atoms.size(), ops = s.operations.size();
+  Intensities out;
+  out.f.assign(rows, 0);
+  if (!std::isnan(lambda)) out.i.assign(rows, 0);
+  if (rows == 0) return out;
+
+  // The largest index of each axis that an operation makes of a row.
+  int most[3] = {0, 0, 0};
+  for (const reflections::Reflection& r : list.rows)
+    for (const reflections::Group::Operation& o : s.operations)
+      for (int i = 0; i < 3; ++i)
+        most[i] = std::max(most[i], std::abs(o.m[i][0] * r.h + o.m[i][1] * r.k + o.m[i][2] * r.l));
+
+  // exp(2 pi i h.t) for h.t in 24ths.
+  double t_re[24], t_im[24];
+  for (int n = 0; n < 24; ++n) t_re[n] = std::cos(two_pi * n / 24), t_im[n] = std::sin(two_pi * n / 24);
+
+  // The sum by blocks of atoms, whose tables of phases take at most `memory`.
+  std::vector<double> re(rows, 0), im(rows, 0), size(rows, 0);
+  const double per_atom = 16.0 * (2.0 * (most[0] + most[1] + most[2]) + 3);
+  const std::size_t block = std::max<std::size_t>(1, std::size_t(std::min(memory / per_atom, double(atoms))));
+  std::vector<double> table[3][2];
+  std::vector<double> factor(block), absolute(block);
+  const double terms = double(ops) * double(atoms);
+  for (std::size_t first = 0; first < atoms; first += block) {
+    const std::size_t n = std::min(block, atoms - first);
+    for (int axis = 0; axis < 3; ++axis)
+      for (std::vector<double>& t : table[axis]) t.assign(std::size_t(2 * most[axis] + 1) * n, 0);
+    for (std::size_t a = 0; a < n; ++a)
+      for (int axis = 0; axis < 3; ++axis)
+        phases(s.atoms[first + a].x[axis], most[axis], table[axis][0].data() + a, table[axis][1].data() + a, n);
+
+    for (std::size_t row = 0; row < rows; ++row) {
+      const reflections::Reflection& r = list.rows[row];
+      const double s2 = 1 / (4 * r.d * r.d);
+      double bound = 0;  // the sum of |term| (terms + 48 + 16 exponent), for the rounding error
+      for (std::size_t a = 0; a < n; ++a) {
+        const Atom& atom = s.atoms[first + a];
+        const Scattering& k = s.kinds[std::size_t(atom.kind)];
+        double f = k.c, f_abs = std::fabs(k.c);
+        for (int g = 0; g < 4; ++g) {
+          const double e = k.a[g] * std::exp(-k.b[g] * s2);
+          f += e, f_abs += std::fabs(e);
+        }
+        const double t = std::exp(-atom.b * s2);
+        factor[a] = atom.weight * f * t;
+        absolute[a] = std::fabs(atom.weight) * f_abs * t;
+        if (!atom.aniso) bound += double(ops) * absolute[a] * (terms + 48 + 16 * atom.b * s2);
+      }
+      double F_re = 0, F_im = 0;
+      for (const reflections::Group::Operation& o : s.operations) {
+        const int h[3] = {o.m[0][0] * r.h + o.m[0][1] * r.k + o.m[0][2] * r.l,
+                          o.m[1][0] * r.h + o.m[1][1] * r.k + o.m[1][2] * r.l,
+                          o.m[2][0] * r.h + o.m[2][1] * r.k + o.m[2][2] * r.l};
+        const double* x_re = table[0][0].data() + std::size_t(h[0] + most[0]) * n;
+        const double* x_im = table[0][1].data() + std::size_t(h[0] + most[0]) * n;
+        const double* y_re = table[1][0].data() + std::size_t(h[1] + most[1]) * n;
+        const double* y_im = table[1][1].data() + std::size_t(h[1] + most[1]) * n;
+        const double* z_re = table[2][0].data() + std::size_t(h[2] + most[2]) * n;
+        const double* z_im = table[2][1].data() + std::size_t(h[2] + most[2]) * n;
+        double sum_re = 0, sum_im = 0;
+        for (std::size_t a = 0; a < n; ++a) {
+          double w = factor[a];
+          if (s.atoms[first + a].aniso) {
+            const double* b = s.atoms[first + a].beta;
+            const double q = b[0] * h[0] * h[0] + b[1] * h[1] * h[1] + b[2] * h[2] * h[2] +
+                             2 * (b[3] * h[0] * h[1] + b[4] * h[0] * h[2] + b[5] * h[1] * h[2]);
+            const double q_abs = std::fabs(b[0] * h[0] * h[0]) + std::fabs(b[1] * h[1] * h[1]) +
+                                 std::fabs(b[2] * h[2] * h[2]) + 2 * std::fabs(b[3] * h[0] * h[1]) +
+                                 2 * std::fabs(b[4] * h[0] * h[2]) + 2 * std::fabs(b[5] * h[1] * h[2]);
+            const double t = std::exp(-q);
+            w *= t;
+            bound += absolute[a] * t * (terms + 48 + 16 * q_abs);
+          }
+          const double xy_re = x_re[a] * y_re[a] - x_im[a] * y_im[a];
+          const double xy_im = x_re[a] * y_im[a] + x_im[a] * y_re[a];
+          sum_re += w * (xy_re * z_re[a] - xy_im * z_im[a]);
+          sum_im += w * (xy_re * z_im[a] + xy_im * z_re[a]);
+        }
+        const int ht = ((r.h * o.t[0] + r.k * o.t[1] + r.l * o.t[2]) % 24 + 24) % 24;
+        F_re += sum_re * t_re[ht] - sum_im * t_im[ht];
+        F_im += sum_re * t_im[ht] + sum_im * t_re[ht];
+      }
+      re[row] += F_re, im[row] += F_im, size[row] += bound;
+    }
+  }
+
+  // |F|, and I = m LP |F|^2 with the relative bounds of their errors.
+  std::vector<double> i_error(out.i.size(), 0);
+  double strongest = 0, strongest_error = 0;
+  for (std::size_t row = 0; row < rows; ++row) {
+    const reflections::Reflection& r = list.rows[row];
+    const double F = s.centering_count * std::hypot(re[row], im[row]);
+    const double error = s.centering_count * 2 * eps * size[row];
+    double F_error = 0;  // relative
+    if (F <= error) {
+      out.f[row] = 0;
+    } else if (error > 1e-8 * F) {
+      out.f[row] = std::nan("");
+    } else {
+      out.f[row] = F;
+      F_error = error / F + 2 * eps;
+    }
+    if (out.i.empty()) continue;
+    const double x = lambda / (2 * r.d);  // sin theta
+    const double x_error = reflections::d_error(r) + eps;
+    const double cos_2theta = 1 - 2 * x * x, cos_theta = std::sqrt((1 - x) * (1 + x));
+    const double lp = (1 + cos_2theta * cos_2theta) / (x * x * cos_theta);
+    const double lp_error = x_error * (6 + x * x / ((1 - x) * (1 + x))) + 16 * eps;
+    out.i[row] = r.multiplicity * lp * out.f[row] * out.f[row];
+    i_error[row] = out.f[row] == 0 ? 0 : 2 * F_error + lp_error + 4 * eps;
+    if (out.i[row] > strongest) strongest = out.i[row], strongest_error = i_error[row];
+  }
+  for (std::size_t row = 0; row < rows; ++row) {
+    if (std::isnan(out.f[row])) ++out.without_digits;
+    if (out.i.empty()) continue;
+    if (strongest == 0 || out.i[row] == 0) {
+      out.i[row] = std::isnan(out.i[row]) ? out.i[row] : 0;
+    } else if (!std::isnan(out.i[row])) {
+      out.i[row] = out.i[row] == strongest ? 100 : 100 * (out.i[row] / strongest);
+      if (i_error[row] + strongest_error + 4 * eps > 1e-8) out.i[row] = std::nan("");
+    }
+    if (std::isnan(out.i[row]) && !std::isnan(out.f[row])) ++out.without_digits;
+  }
+  return out;
+}
+
+}  // namespace xtalcalc::crystal
