@@ -270,6 +270,53 @@ TEST(ReflectionList, NothingReached) {
   for (const Case& t : cases) check(t);
 }
 
+// The rows within a 2θ range: the cubic cell a = 4 with Cu Kα1, whose 2θ are
+// those of the header (22.2056, 31.6065, 38.9677, 45.3049, 51.0112 ...).
+TEST(ReflectionList, TwoThetaRange) {
+  const std::vector<std::string> cu = {"-c", "cubic 4", "--wavelength", "CuKa1", "--tsv"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = cu;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::string none = "xtalcalc: no reflection has 2theta from ";
+  const std::string bad = " is not MIN,MAX in degrees, 0 <= MIN <= MAX <= 180, as in --two-theta 20,80\n";
+  const Case cases[] = {
+      {"both ends as written are within", with({"--two-theta", "31.6065,45.3049"}),
+       "1\t1\t0\t2.82843\t12\t31.6065\n1\t1\t1\t2.3094\t8\t38.9677\n2\t0\t0\t2\t6\t45.3049\n", "", 0},
+      {"a last digit inside each end leaves both out", with({"--two-theta", "31.6066,45.3048"}),
+       "1\t1\t1\t2.3094\t8\t38.9677\n", "", 0},
+      {"the whole range is the list", with({"--two-theta", "0,180", "--dmin", "2"}),
+       "1\t0\t0\t4\t6\t22.2056\n1\t1\t0\t2.82843\t12\t31.6065\n1\t1\t1\t2.3094\t8\t38.9677\n"
+       "2\t0\t0\t2\t6\t45.3049\n", "", 0},
+      {"--dmin ends it below MAX", with({"--two-theta", "30,60", "--dmin", "2.5"}),
+       "1\t1\t0\t2.82843\t12\t31.6065\n", "", 0},
+      {"MIN = MAX at a row", with({"--two-theta", "22.2056,22.2056"}), "1\t0\t0\t4\t6\t22.2056\n", "", 0},
+      {"between two rows", with({"--two-theta", "46,50"}), "",
+       none + "46 to 50 degrees with the wavelength 1.54056 Angstrom\n", 1},
+      {"0,0: no list at all", with({"--two-theta", "0,0"}), "",
+       none + "0 to 0 degrees with the wavelength 1.54056 Angstrom\n", 1},
+      {"with --dmin, named", with({"--two-theta", "40,60", "--dmin", "3"}), "",
+       none + "40 to 60 degrees with the wavelength 1.54056 Angstrom and d of at least 3 Angstrom\n", 1},
+      // d(1 0 1) = 2.4 to some ulps: 2θ at λ = 4.8 has no six digits (nan), and
+      // may be 180.
+      {"a row without six digits of 2θ is within a range to 180",
+       {"-c", "tetr 4 3", "--wavelength", "4.8", "--tsv", "--two-theta", "170,180"}, "1\t0\t1\t2.4\t8\tnan\n",
+       "xtalcalc: 2theta is nan in 1 row: so near 180 degrees, or for a d of so few digits, it has no six digits\n", 1},
+      {"and not within one short of it", {"-c", "tetr 4 3", "--wavelength", "4.8", "--two-theta", "170,179.99"}, "",
+       none + "170 to 179.99 degrees with the wavelength 4.8 Angstrom\n", 1},
+      {"no wavelength", {"-c", "cubic 4", "--two-theta", "20,80"}, "",
+       "xtalcalc: --two-theta is a range of 2theta: give --wavelength or --energy with it\n", 2},
+      {"one number", with({"--two-theta", "20"}), "", "xtalcalc: the 2theta range '20'" + bad, 2},
+      {"no MAX", with({"--two-theta", "20,"}), "", "xtalcalc: the 2theta range '20,'" + bad, 2},
+      {"MIN above MAX", with({"--two-theta", "80,20"}), "", "xtalcalc: the 2theta range '80,20'" + bad, 2},
+      {"below 0", with({"--two-theta", "-1,20"}), "", "xtalcalc: the 2theta range '-1,20'" + bad, 2},
+      {"beyond 180", with({"--two-theta", "20,180.5"}), "", "xtalcalc: the 2theta range '20,180.5'" + bad, 2},
+      {"hexadecimal", with({"--two-theta", "0x10,20"}), "", "xtalcalc: the 2theta range '0x10,20'" + bad, 2},
+  };
+  for (const Case& t : cases) check(t);
+}
+
 // Lists of space groups, whole, each as cctbx's miller.build_set gives it
 // (anomalous_flag=False, d_min = D; its d to six digits, its indices mapped to
 // the representative xtalcalc lists, sorted as xtalcalc sorts), computed

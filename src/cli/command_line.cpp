@@ -97,6 +97,9 @@ constexpr Option options[] = {
      "                    for Mo, Co, Fe, Cr and Ag"},
     {"energy", "-e", "E", "a value, as in --energy 8.04", nullptr, &ListOptions::energy, nullptr, 2,
      "the beam's energy in keV, for the wavelength hc/E"},
+    {"two-theta", nullptr, "MIN,MAX", "a range, as in --two-theta 20,80", nullptr, &ListOptions::two_theta, nullptr, 2,
+     "with a wavelength, the rows whose 2θ is from MIN to MAX\n"
+     "                    degrees"},
     {"help", "-h", nullptr, nullptr, nullptr, nullptr, &Options::help, 0, ""},
     {"version", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::version, 0, ""},
 };

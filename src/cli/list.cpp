@@ -149,6 +149,20 @@ std::string misfit(const reflections::Group& g, const Cell& cell) {
          (gc.found ? a_cell(lattice::name_of(gc.system)) : std::string("a triclinic cell with its metric"));
 }
 
+// Keeps the rows whose 2θ, in degrees, is from `least` to `most`, as
+// computed or as written to six digits; one without six digits where the
+// range reaches 180.
+void within_two_theta(reflections::List& list, double lambda, double least, double most) {
+  const auto within = [&](double angle) { return least <= angle && angle <= most; };
+  std::size_t kept = 0;
+  for (const reflections::Reflection& r : list.rows) {
+    const double angle = reflections::two_theta(lambda, r.d, reflections::d_error(r));
+    if (std::isnan(angle) ? most == 180 : within(angle) || within(std::strtod(text(angle).c_str(), nullptr)))
+      list.rows[kept++] = r;
+  }
+  list.rows.resize(kept);
+}
+
 }  // namespace
 
 int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal, bool tsv, bool header, bool in_radians, std::ostream& out,
@@ -172,6 +186,19 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
     if (!std::isfinite(lambda))
       return usage("the energy " + quoted(o.energy) + " is not a positive number of keV" + not_decimal_note(o.energy));
   }
+  // The 2θ range: the list to the d of its end, and the rows within it.
+  double least_angle = 0, most_angle = 180;
+  if (o.two_theta) {
+    if (std::isnan(lambda))
+      return usage("--two-theta is a range of 2theta: give --wavelength or --energy with it");
+    const std::string typed = o.two_theta;
+    const std::size_t comma = typed.find(',');
+    const bool read = comma != std::string::npos && read_decimal(typed.substr(0, comma), least_angle) == Reading::number &&
+                      read_decimal(typed.substr(comma + 1), most_angle) == Reading::number;
+    if (!read || !(0 <= least_angle && least_angle <= most_angle && most_angle <= 180))
+      return usage("the 2theta range " + quoted(typed) +
+                   " is not MIN,MAX in degrees, 0 <= MIN <= MAX <= 180, as in --two-theta 20,80");
+  }
   double D = std::isnan(lambda) ? std::nan("") : lambda / 2;
   if (o.dmin) {
     D = positive(o.dmin);
@@ -180,6 +207,14 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
     // What lies below λ/2 is out of reach.
     if (!std::isnan(lambda)) D = std::max(D, lambda / 2);
   }
+  const auto no_angle = [&] {
+    err << "xtalcalc: no reflection has 2theta from " << text(least_angle) << " to " << text(most_angle)
+        << " degrees with the wavelength " << text(lambda) << " Angstrom"
+        << (o.dmin ? " and d of at least " + text(positive(o.dmin)) + " Angstrom" : "") << '\n';
+    return 1;
+  };
+  // Below the d of MAX by a little: the rows at MAX are decided by their 2θ.
+  if (0 < most_angle && most_angle < 180) D = std::max(D, lambda / (2 * std::sin(radians(most_angle) / 2)) * (1 - 1e-6));
   const std::string this_cell = a_cell(lattice::name_of(cell.system));
   reflections::Group group;
   if (crystal && o.space_group)
@@ -220,6 +255,7 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
                    joined(fits));
   }
 
+  if (most_angle == 0) return no_angle();
   const auto list_to = [&](double least) {
     return grouped ? reflections::list(cell, group, least) : reflections::list(cell, centering, least, o.laue);
   };
@@ -233,6 +269,10 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
     return 1;
   }
   if (!std::isnan(lambda)) reflections::drop_unreachable(list, lambda);
+  if (o.two_theta) {
+    within_two_theta(list, lambda, least_angle, most_angle);
+    if (list.rows.empty()) return no_angle();
+  }
   if (list.rows.empty()) {
     // As grep selects no line: status 1, and what the cell would list.
     const bool by_lambda = !std::isnan(lambda) && !(o.dmin && positive(o.dmin) > lambda / 2);

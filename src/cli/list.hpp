@@ -23,7 +23,8 @@ struct ListOptions {
   const char* space_group = nullptr;
   const char* wavelength = nullptr;
   const char* energy = nullptr;  // keV, for the wavelength hc/E
-  bool asked() const { return dmin || wavelength || energy; }
+  const char* two_theta = nullptr;  // MIN,MAX in degrees
+  bool asked() const { return dmin || wavelength || energy || two_theta; }
 };
 
 // hc in keV Angstrom (CODATA 2018, exact in the SI): the wavelength of a
