@@ -108,7 +108,7 @@ namespace {
 // cosine: n x is split into its double and its rounding error (Dekker's
 // product of Veltkamp's halves), and the whole turns taken off exactly.
 void phases(double x, int most, double* re, double* im, std::size_t stride) {
-  x -= std::floor(x);  // exact
+  x -= std::floor(x);  // exact: a coordinate of any size modulo 1
   const auto split = [](double z, double& hi, double& lo) {
     const double t = 134217729.0 * z;  // 2^27 + 1
     hi = t - (t - z), lo = z - hi;
@@ -248,7 +248,7 @@ Intensities intensities(const Structure& s, const reflections::List& list, doubl
     if (strongest == 0 || out.i[row] == 0) {
       out.i[row] = std::isnan(out.i[row]) ? out.i[row] : 0;
     } else if (!std::isnan(out.i[row])) {
-      out.i[row] = out.i[row] == strongest ? 100 : 100 * (out.i[row] / strongest);
+      out.i[row] = 100 * (out.i[row] / strongest);  // 100 exactly for the strongest
       if (i_error[row] + strongest_error + 4 * eps > 1e-8) out.i[row] = std::nan("");
     }
     if (std::isnan(out.i[row]) && !std::isnan(out.f[row])) ++out.without_digits;
