@@ -242,6 +242,59 @@ TEST(Cif, FilesAndOptions) {
   EXPECT_EQ(lines.status, 0);
 }
 
+// The list of a CIF's crystal: its space group's rows, and with its atoms |F|
+// and I. Silicon with Cu Ka1 to 1.5 Angstrom: |F| as cctbx's direct sum gives
+// it (structure_factors, algorithm="direct", table="it1992"), I = m LP |F|^2
+// of those, scaled to 100, and 2theta, by mpmath at 30 digits; 2 2 2 is
+// cancelled by the positions (cctbx 1.4e-30) and prints 0.
+TEST(Cif, ListOfTheCrystal) {
+  const std::string si = data + "/silicon.cif";
+  const std::string rows = "1\t1\t1\t3.1356\t8\t28.4412\t59.6008\t100\n"
+                           "2\t2\t0\t1.92016\t12\t47.3008\t69.7436\t67.1085\n"
+                           "3\t1\t1\t1.63751\t24\t56.12\t46.2142\t39.9445\n"
+                           "2\t2\t2\t1.5678\t8\t58.8538\t0\t0\n";
+  const std::string unknown = cif("4 4 4 90 90 90", "loop_\n_atom_site_label\n_atom_site_type_symbol\n"
+                                                  "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                                                  "Q1 Qq 0 0 0\n");
+  const struct {
+    const char* why;
+    std::string in;
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {"the rows with |F| and I", "", {"--cif", si, "--wavelength", "CuKa1", "--dmin", "1.5", "--tsv"}, rows, "", 0},
+      {"the header names them", "", {"--cif", si, "--wavelength", "CuKa1", "--dmin", "3", "--tsv", "--header"},
+       "h\tk\tl\td/\xC3\x85\tmultiplicity\t2\xCE\xB8/\xC2\xB0\t|F|\tI\n1\t1\t1\t3.1356\t8\t28.4412\t59.6008\t100\n", "", 0},
+      {"without a wavelength, |F| alone", "", {"--cif", si, "--dmin", "1.6", "--tsv"},
+       "1\t1\t1\t3.1356\t8\t59.6008\n2\t2\t0\t1.92016\t12\t69.7436\n3\t1\t1\t1.63751\t24\t46.2142\n", "", 0},
+      {"a 2theta range: its strongest row is 100",
+       "", {"--cif", si, "--wavelength", "CuKa1", "--two-theta", "40,60", "--tsv"},
+       "2\t2\t0\t1.92016\t12\t47.3008\t69.7436\t100\n3\t1\t1\t1.63751\t24\t56.12\t46.2142\t59.5223\n"
+       "2\t2\t2\t1.5678\t8\t58.8538\t0\t0\n", "", 0},
+      {"the CIF from standard input", "data_si\n_cell_length_a 5.43102\n_cell_length_b 5.43102\n_cell_length_c 5.43102\n"
+       "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n_space_group_IT_number 227\n"
+       "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nSi1 .125 .125 .125\n",
+       {"--cif", "-", "--wavelength", "CuKa1", "--dmin", "1.5", "--tsv"}, rows, "", 0},
+      {"no atoms: the group's rows alone", cif("4 4 4 90 90 90", "_space_group_IT_number 229\n"),
+       {"--cif", "-", "--dmin", "1.5", "--tsv"},
+       "1\t1\t0\t2.82843\t12\n2\t0\t0\t2\t6\n2\t1\t1\t1.63299\t24\n", "", 0},
+      {"a centering that agrees with the CIF's group", "", {"--cif", si, "--dmin", "3", "--centering", "F", "--tsv"},
+       "1\t1\t1\t3.1356\t8\t59.6008\n", "", 0},
+      {"one that does not", "", {"--cif", si, "--dmin", "3", "--centering", "I"}, "",
+       "xtalcalc: the centering 'I' does not agree with the space group F d -3 m:2 (227), whose lattice is F\n", 2},
+      {"a type of no element", unknown, {"--cif", "-", "--dmin", "1"}, "",
+       "xtalcalc: standard input: the site 'Q1' is of the type 'Qq', which names no element of the table of "
+       "scattering factors\n", 2},
+  };
+  for (const auto& t : cases) {
+    const Outcome run = run_xtalcalc(t.in, t.args);
+    EXPECT_EQ(run.out, t.out) << t.why;
+    EXPECT_EQ(run.err, t.err) << t.why;
+    EXPECT_EQ(run.status, t.status) << t.why;
+  }
+}
+
 // The sites as read, kept for what comes later: the type from the label where
 // none is given, occupancy 1 where none is, U from B / (8 pi^2) (0.0189977 =
 // 1.5 / (8 pi^2), mpmath), and the aniso U of the site its label names.
