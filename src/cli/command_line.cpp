@@ -98,7 +98,7 @@ constexpr Option options[] = {
     {"energy", "-e", "E", "a value, as in --energy 8.04", nullptr, &ListOptions::energy, nullptr, 2,
      "the beam's energy in keV, for the wavelength hc/E"},
     {"two-theta", nullptr, "MIN,MAX", "a range, as in --two-theta 20,80", nullptr, &ListOptions::two_theta, nullptr, 2,
-     "with a wavelength, the rows whose 2θ is from MIN to MAX\n"
+     "with a wavelength, the rows whose 2theta is from MIN to MAX\n"
      "                    degrees"},
     {"help", "-h", nullptr, nullptr, nullptr, nullptr, &Options::help, 0, ""},
     {"version", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::version, 0, ""},
@@ -389,7 +389,12 @@ const char* const help_cif =
     "\n"
     "With --cif, the cell is that of a CIF file, in the crystal system of its\n"
     "space group (from its symmetry operations, Hall symbol, H-M name or number;\n"
-    "P1 where it gives none), and answers the questions as --cell would:\n"
+    "P1 where it gives none), and answers the questions as --cell would. Its\n"
+    "list of reflections is that of the CIF's space group and, where it has atom\n"
+    "sites, each row has |F| and, with a wavelength, the intensity I, the\n"
+    "strongest 100:\n"
+    "\n"
+    "  xtalcalc --cif rutile.cif --wavelength CuKa1 --two-theta 20,80\n"
     "\n";
 
 const char* const help_list =
@@ -399,7 +404,7 @@ const char* const help_list =
     "Laue class of the system makes equivalent: h k l, d, the multiplicity and,\n"
     "with a wavelength, 2theta in degrees (--radians: radians), sorted by d:\n"
     "\n"
-    "  xtalcalc -c 'cubic 5.43088' --centering F --wavelength CuKa1\n"
+    "  xtalcalc -c 'cubic 5.43088' -g Fd-3m --wavelength CuKa1\n"
     "                            silicon's pattern with Cu Ka1, down to d = L/2\n"
     "\n";
 
