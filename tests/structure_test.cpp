@@ -142,11 +142,12 @@ TEST(Structure, CancelledByThePositions) {
 }
 
 // Two atoms at 0 and 1/2 + e: F(1 0 0) in P 1 = f |1 - exp(2 pi i e)|, some
-// 2 pi e f, against the rounding bound 2 eps (2 + 48) 2 f = 4.4e-14 f. Below
-// it |F| is 0; above it, its six digits need the bound within 1e-8 of F:
-// e above 7e-7. With F centering (Hall: F 1), F(2 0 0) = 4 f |1 - exp(4 pi i
-// e)| with the second atom at 1/4 + e, and a bound 4 times as large: e above
-// 3.5e-7.
+// 2 pi e f, against the bound on the rounding of the compensated sum: 26 eps
+// of each |term| and the error of its f0 and T, here some 7 eps: 1.5e-14 f
+// for the two. Below it |F| is 0 (e below 2.4e-15); above it, its six digits
+// need the bound within 1e-8 of F: e above 2.4e-7. With F centering (Hall: F
+// 1) and the second atom at 1/4 + e, F(2 0 0) = 4 f |1 - exp(4 pi i e)| and a
+// bound 4 times as large: e above 1.2e-7.
 TEST(Structure, NearlyCancelled) {
   const lattice::Cell cell{4, 4, 4, right, right, right, lattice::System::cubic};
   const double f = f0("C", 4);
@@ -158,12 +159,12 @@ TEST(Structure, NearlyCancelled) {
   } cases[] = {
       {"P 1", 0, "0", "cancelled exactly"},
       {"P 1", 1e-15, "0", "F 6e-15 f, within the bound"},
-      {"P 1", 5e-14, "nan", "F 3e-13 f, some 7 times the bound"},
-      {"P 1", 5e-7, "nan", "the bound 1.4e-8 of F"},
-      {"P 1", 1e-6, "F", "the bound 0.7e-8 of F"},
+      {"P 1", 5e-14, "nan", "F 3e-13 f, some 20 times the bound"},
+      {"P 1", 1.5e-7, "nan", "the bound 1.6e-8 of F"},
+      {"P 1", 4e-7, "F", "the bound 0.6e-8 of F"},
       {"P 1", 1e-3, "F", "far from cancelled"},
-      {"Hall: F 1", 2e-7, "nan", "centred: the bound 1.75e-8 of F"},
-      {"Hall: F 1", 5e-7, "F", "centred: the bound 0.7e-8 of F"},
+      {"Hall: F 1", 8e-8, "nan", "centred: the bound 1.5e-8 of F"},
+      {"Hall: F 1", 2e-7, "F", "centred: the bound 0.6e-8 of F"},
   };
   for (const auto& t : cases) {
     const bool centred = t.group[0] == 'H';
@@ -178,6 +179,32 @@ TEST(Structure, NearlyCancelled) {
     if (printed == "F") {
       EXPECT_NEAR(in.f[0], F, 1e-9 * in.f[0]) << t.why;
     }
+  }
+}
+
+// f0 and T at the s of a d known only to its bound: where d is known to
+// 2^-24 (6e-8), f0 of carbon at d = 20 moves by 1.3e-9 of itself and its |F|
+// has six digits; to 2^-16, by 3.3e-7, and it has none. T of B = 400 moves
+// by 3e-8 at 2^-24: none either.
+TEST(Structure, FactorsMoveWithD) {
+  const lattice::Cell cell{20, 20, 20, right, right, right, lattice::System::cubic};
+  const struct {
+    int error;
+    double b;
+    bool digits;
+    const char* why;
+  } cases[] = {
+      {24, 0, true, "f0 within 1e-8"},
+      {16, 0, false, "f0 beyond 1e-8"},
+      {24, 400, false, "T beyond 1e-8"},
+      {50, 400, true, "T within, d to 2^-50"},
+  };
+  for (const auto& t : cases) {
+    reflections::List list = rows(cell, {{1, 0, 0}});
+    list.rows[0].error = std::uint8_t(t.error);
+    const crystal::Structure s =
+        crystal::structure({site("C", 0, 0, 0, t.b / (8 * pi * pi))}, group("P 1"), cell);
+    EXPECT_EQ(std::isnan(crystal::intensities(s, list, std::nan("")).f[0]), !t.digits) << t.why;
   }
 }
 

@@ -146,39 +146,74 @@ Intensities intensities(const Structure& s, const reflections::List& list, doubl
   double t_re[24], t_im[24];
   for (int n = 0; n < 24; ++n) t_re[n] = std::cos(two_pi * n / 24), t_im[n] = std::sin(two_pi * n / 24);
 
+  // The isotropic factors that the atoms share: each kind's f0 and each B.
+  std::vector<double> bs;
+  std::vector<std::size_t> b_of(atoms);
+  for (std::size_t a = 0; a < atoms; ++a) {
+    const double b = s.atoms[a].b;
+    b_of[a] = std::size_t(std::find(bs.begin(), bs.end(), b) - bs.begin());
+    if (b_of[a] == bs.size()) bs.push_back(b);
+  }
+  std::vector<double> f(s.kinds.size()), f_abs(s.kinds.size()), f_error(s.kinds.size()), t(bs.size()),
+      t_error(bs.size());
+
   // The sum by blocks of atoms, whose tables of phases take at most `memory`.
-  std::vector<double> re(rows, 0), im(rows, 0), size(rows, 0);
+  // Each sum is compensated (Knuth's two-sum; Ogita, Rump and Oishi's Sum2):
+  // its error is eps of the sum and (n eps)^2 of the sum of |term|, beside
+  // the rounding of each term: its phase, three entries of the tables (an
+  // angle within pi eps, its sine and cosine within eps/2 each) and their
+  // two products, within 20 eps of |term|; 6 eps more for the products with
+  // the atom's factor and the operation's translation; and the factor's own
+  // error, from f0 and T, each an exp of an argument whose relative error is
+  // that of s^2 (3 eps, and twice that of d).
+  std::vector<double> re(rows, 0), im(rows, 0), re_low(rows, 0), im_low(rows, 0), size(rows, 0);
   const double per_atom = 16.0 * (2.0 * (most[0] + most[1] + most[2]) + 3);
   const std::size_t block = std::max<std::size_t>(1, std::size_t(std::min(memory / per_atom, double(atoms))));
   std::vector<double> table[3][2];
-  std::vector<double> factor(block), absolute(block);
-  const double terms = double(ops) * double(atoms);
+  std::vector<double> factor(block), absolute(block), error(block);
+  const double terms = double(ops) * double(atoms), compensation = 26 + terms * terms * eps;
+  const auto add = [](double& sum, double& low, double x) {
+    const double t = sum + x, z = t - sum;
+    low += (sum - (t - z)) + (x - z);
+    sum = t;
+  };
   for (std::size_t first = 0; first < atoms; first += block) {
     const std::size_t n = std::min(block, atoms - first);
     for (int axis = 0; axis < 3; ++axis)
-      for (std::vector<double>& t : table[axis]) t.assign(std::size_t(2 * most[axis] + 1) * n, 0);
+      for (std::vector<double>& table_part : table[axis]) table_part.assign(std::size_t(2 * most[axis] + 1) * n, 0);
     for (std::size_t a = 0; a < n; ++a)
       for (int axis = 0; axis < 3; ++axis)
         phases(s.atoms[first + a].x[axis], most[axis], table[axis][0].data() + a, table[axis][1].data() + a, n);
+    bool aniso = false;
+    for (std::size_t a = 0; a < n; ++a) aniso = aniso || s.atoms[first + a].aniso;
 
     for (std::size_t row = 0; row < rows; ++row) {
       const reflections::Reflection& r = list.rows[row];
-      const double s2 = 1 / (4 * r.d * r.d);
-      double bound = 0;  // the sum of |term| (terms + 48 + 16 exponent), for the rounding error
+      const double s2 = 1 / (4 * r.d * r.d), s2_error = 3 * eps + 2 * reflections::d_error(r);
+      for (std::size_t k = 0; k < s.kinds.size(); ++k) {
+        const Scattering& kind = s.kinds[k];
+        f[k] = kind.c, f_abs[k] = std::fabs(kind.c), f_error[k] = 0;
+        for (int g = 0; g < 4; ++g) {
+          const double e = kind.a[g] * std::exp(-kind.b[g] * s2);
+          f[k] += e, f_abs[k] += std::fabs(e);
+          f_error[k] += std::fabs(e) * (2 * eps + std::fabs(kind.b[g]) * s2 * (s2_error + eps));
+        }
+        f_error[k] += 4 * eps * f_abs[k];
+      }
+      for (std::size_t j = 0; j < bs.size(); ++j) {
+        t[j] = std::exp(-bs[j] * s2);
+        t_error[j] = eps + std::fabs(bs[j]) * s2 * (s2_error + eps);
+      }
+      double bound = 0;  // the bound on the error of the sum
       for (std::size_t a = 0; a < n; ++a) {
         const Atom& atom = s.atoms[first + a];
-        const Scattering& k = s.kinds[std::size_t(atom.kind)];
-        double f = k.c, f_abs = std::fabs(k.c);
-        for (int g = 0; g < 4; ++g) {
-          const double e = k.a[g] * std::exp(-k.b[g] * s2);
-          f += e, f_abs += std::fabs(e);
-        }
-        const double t = std::exp(-atom.b * s2);
-        factor[a] = atom.weight * f * t;
-        absolute[a] = std::fabs(atom.weight) * f_abs * t;
-        if (!atom.aniso) bound += double(ops) * absolute[a] * (terms + 48 + 16 * atom.b * s2);
+        const std::size_t k = std::size_t(atom.kind), j = b_of[first + a];
+        factor[a] = atom.weight * f[k] * t[j];
+        absolute[a] = std::fabs(atom.weight) * f_abs[k] * t[j];
+        error[a] = std::fabs(atom.weight) * t[j] * (f_error[k] + f_abs[k] * t_error[j]) + compensation * eps * absolute[a];
+        if (!atom.aniso) bound += double(ops) * error[a];
       }
-      double F_re = 0, F_im = 0;
+      double F_re = 0, F_im = 0, F_re_low = 0, F_im_low = 0;
       for (const reflections::Group::Operation& o : s.operations) {
         const int h[3] = {o.m[0][0] * r.h + o.m[0][1] * r.k + o.m[0][2] * r.l,
                           o.m[1][0] * r.h + o.m[1][1] * r.k + o.m[1][2] * r.l,
@@ -189,30 +224,35 @@ Intensities intensities(const Structure& s, const reflections::List& list, doubl
         const double* y_im = table[1][1].data() + std::size_t(h[1] + most[1]) * n;
         const double* z_re = table[2][0].data() + std::size_t(h[2] + most[2]) * n;
         const double* z_im = table[2][1].data() + std::size_t(h[2] + most[2]) * n;
-        double sum_re = 0, sum_im = 0;
+        double sum_re = 0, sum_im = 0, low_re = 0, low_im = 0;
         for (std::size_t a = 0; a < n; ++a) {
           double w = factor[a];
-          if (s.atoms[first + a].aniso) {
+          if (aniso && s.atoms[first + a].aniso) {
             const double* b = s.atoms[first + a].beta;
             const double q = b[0] * h[0] * h[0] + b[1] * h[1] * h[1] + b[2] * h[2] * h[2] +
                              2 * (b[3] * h[0] * h[1] + b[4] * h[0] * h[2] + b[5] * h[1] * h[2]);
             const double q_abs = std::fabs(b[0] * h[0] * h[0]) + std::fabs(b[1] * h[1] * h[1]) +
                                  std::fabs(b[2] * h[2] * h[2]) + 2 * std::fabs(b[3] * h[0] * h[1]) +
                                  2 * std::fabs(b[4] * h[0] * h[2]) + 2 * std::fabs(b[5] * h[1] * h[2]);
-            const double t = std::exp(-q);
-            w *= t;
-            bound += absolute[a] * t * (terms + 48 + 16 * q_abs);
+            const double damping = std::exp(-q);
+            w *= damping;
+            bound += damping * (error[a] + absolute[a] * eps * (2 + 6 * q_abs));
           }
           const double xy_re = x_re[a] * y_re[a] - x_im[a] * y_im[a];
           const double xy_im = x_re[a] * y_im[a] + x_im[a] * y_re[a];
-          sum_re += w * (xy_re * z_re[a] - xy_im * z_im[a]);
-          sum_im += w * (xy_re * z_im[a] + xy_im * z_re[a]);
+          add(sum_re, low_re, w * (xy_re * z_re[a] - xy_im * z_im[a]));
+          add(sum_im, low_im, w * (xy_re * z_im[a] + xy_im * z_re[a]));
         }
+        sum_re += low_re, sum_im += low_im;
         const int ht = ((r.h * o.t[0] + r.k * o.t[1] + r.l * o.t[2]) % 24 + 24) % 24;
-        F_re += sum_re * t_re[ht] - sum_im * t_im[ht];
-        F_im += sum_re * t_im[ht] + sum_im * t_re[ht];
+        add(F_re, F_re_low, sum_re * t_re[ht]);
+        add(F_re, F_re_low, -sum_im * t_im[ht]);
+        add(F_im, F_im_low, sum_re * t_im[ht]);
+        add(F_im, F_im_low, sum_im * t_re[ht]);
       }
-      re[row] += F_re, im[row] += F_im, size[row] += bound;
+      add(re[row], re_low[row], F_re + F_re_low);
+      add(im[row], im_low[row], F_im + F_im_low);
+      size[row] += bound;
     }
   }
 
@@ -221,8 +261,8 @@ Intensities intensities(const Structure& s, const reflections::List& list, doubl
   double strongest = 0, strongest_error = 0;
   for (std::size_t row = 0; row < rows; ++row) {
     const reflections::Reflection& r = list.rows[row];
-    const double F = s.centering_count * std::hypot(re[row], im[row]);
-    const double error = s.centering_count * 2 * eps * size[row];
+    const double F = s.centering_count * std::hypot(re[row] + re_low[row], im[row] + im_low[row]);
+    const double error = s.centering_count * size[row] + 8 * eps * F;
     double F_error = 0;  // relative
     if (F <= error) {
       out.f[row] = 0;
