@@ -43,25 +43,25 @@ crystals = [
         ((1, 1, 1), "the strongest row, 100"),
         ((2, 2, 0), "h + k + l = 4n: the two atoms of 8a in phase"),
         ((2, 2, 2), "0 by 8a's site symmetry though the group allows it: prints 0, I 0"),
-        ((3, 1, 1), "h, k, l odd: the two atoms at 90 degrees"),
-        ((4, 0, 0), "h00, the group's 4n"),
+        ((3, 1, 1), "h, k, l odd: the two atoms of each pair at 90 degrees, 4 sqrt 2 f"),
+        ((4, 0, 0), "h00, h = 4n: 8 f"),
         ((5, 3, 1), "the highest angle, multiplicity 48"),
     ]),
     ("rutile.cif", "Hall: -P 4n 2n", "1.5406", "1.0", [
         ((1, 1, 0), "the strongest row, 100; from the Hall symbol"),
-        ((1, 0, 1), "h + k + l odd: Ti's two copies cancel, O alone"),
-        ((1, 1, 1), "U iso of Ti4+ and O2-, as Ti and O"),
-        ((2, 1, 1), "multiplicity 16"),
-        ((0, 0, 2), "00l: every atom in phase"),
-        ((3, 1, 0), "near D, the weakest factors"),
+        ((1, 0, 1), "h + l even, multiplicity 8: Ti in phase, O by its x"),
+        ((1, 1, 1), "h + k + l odd: the two Ti cancel, O alone, as O of O2-"),
+        ((2, 1, 1), "multiplicity 16, the general form of 4/mmm"),
+        ((0, 0, 2), "00l: every atom in phase, Ti of Ti4+ with its U"),
+        ((3, 1, 0), "near D: the factors and T at their smallest"),
     ]),
     ("calcite.cif", "R -3 c :H", "1.5406", "1.0", [
         ((1, 0, 4), "the strongest row, 100; the group from its number alone"),
         ((0, 1, 2), "-h + k + l = 3n: the representative with no negative index"),
-        ((0, 0, 6), "00l, multiplicity 2"),
-        ((1, 1, 3), "B iso of each site"),
-        ((2, 0, 2), "-3m's pair, multiplicity 6"),
-        ((1, 1, 6), "the O site's x in the phase"),
+        ((0, 0, 6), "00l, l = 6n, multiplicity 2"),
+        ((1, 1, 3), "multiplicity 12, the general form of -3m"),
+        ((2, 0, 2), "h0l, l even, the c glide's"),
+        ((1, 1, 6), "Ca and C at odds, O by its x"),
     ]),
     ("nacl.cif", "F m -3 m", "1.5406", "0.9", [
         ((2, 0, 0), "the strongest row, 100: Na and Cl in phase; Na's aniso U"),
@@ -318,6 +318,8 @@ def main():
         print("# %s, %s, wavelength %s, D %s: %d rows" % (file, symbol, wavelength, dmin, len(rows)))
         for h, why in table:
             d, m, tt, F, I, _ = rows[h]
+            for v in (F, I):  # the table's digits hold whichever way v's last bits go
+                assert six(v * (1 - mpf("1e-9"))) == six(v) == six(v * (1 + mpf("1e-9"))), (file, h, v)
             print('    {"%s", {%d, %d, %d}, "%s", "%s"},  // |F| %s, I %s' % (
                 why, *h, six(F), six(I),
                 nstr(F, 17), nstr(I, 17)))
