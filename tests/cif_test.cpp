@@ -69,6 +69,8 @@ TEST(Cif, AnswersAsTheCellInItsSystemsForm) {
       {"the first data block with a cell, not the first", "nacl.cif", "", {}, "cubic 5.6402"},
       {"the block named, in another case", "nacl.cif", "", {"--block", "nacl"}, "cubic 5.6402"},
       {"the operations alone, orthorhombic", "forsterite.cif", "", {}, "orthorhombic 4.7535(4) 10.1943(5) 5.9807(4)"},
+      {"a published file: operations beside its H-M and Hall names, primes in its labels, an aniso loop",
+       "cu3182sup1.cif", "", {}, "orthorhombic 7.2057(3) 11.0792(4) 41.2346(16)"},
       {"no symmetry: P1, triclinic", "", cif("5 6 7 80 95 100", sites + "A1 0 0 0\n"), {}, "triclinic 5 6 7 80 95 100"},
       {"monoclinic on b", "", cif("5 6 7 90 100 90.0", "_symmetry_space_group_name_H-M 'P 1 21/c 1'\n"), {},
        "monoclinic 5 6 7 100"},
