@@ -20,9 +20,9 @@ xtalcalc prints 0, |F| and I; where it is within 1e-9 of that sum, 0 is
 taken as well as the six digits.
 
 The symmetry is the one xtalcalc takes: the operations where the CIF lists
-them, else the Hall symbol, the H-M name (origin choice 1 where the group
-has two; an R group on rhombohedral axes where gamma < 1.125 alpha) or the
-number, else P1. cctbx itself would take F d -3 m as origin choice 2 and
+them, else the Hall symbol, the H-M name (origin choice 2 where the group
+has two and the name gives no suffix, as cctbx takes it too; an R group on
+rhombohedral axes where gamma < 1.125 alpha) or the number, else P1. cctbx
 cannot read a CIF that gives only the number, so the block is given the
 operations of that group before cctbx builds its structure.
 
@@ -70,15 +70,12 @@ def number(text):
 
 
 def by_name(hm, alpha, gamma):
-    """The group of an H-M name as xtalcalc takes it: origin choice 1 of a
+    """The group of an H-M name as xtalcalc takes it: origin choice 2 of a
     group that has two, the rhombohedral setting of an R group where
     gamma < 1.125 alpha."""
     info = sgtbx.space_group_info(hm)
-    if ":" not in hm:
-        if str(info).endswith(":H"):
-            info = sgtbx.space_group_info(hm + (" :R" if gamma < 1.125 * alpha else " :H"))
-        elif str(info).endswith(":2"):
-            info = sgtbx.space_group_info(hm + " :1")
+    if ":" not in hm and str(info).endswith(":H"):
+        info = sgtbx.space_group_info(hm + (" :R" if gamma < 1.125 * alpha else " :H"))
     return info
 
 

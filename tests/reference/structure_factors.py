@@ -39,7 +39,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 # Each crystal: its file, the group xtalcalc takes for it (see the file), the
 # wavelength and D, and the rows the test table holds, with why.
 crystals = [
-    ("silicon.cif", "F d -3 m :1", "1.5406", "0.8", [
+    ("silicon.cif", "F d -3 m :2", "1.5406", "0.8", [
         ((1, 1, 1), "the strongest row, 100"),
         ((2, 2, 0), "h + k + l = 4n: the two atoms of 8a in phase"),
         ((2, 2, 2), "0 by 8a's site symmetry though the group allows it: prints 0, I 0"),
