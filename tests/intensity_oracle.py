@@ -32,8 +32,7 @@ the test files put their special positions exactly (0, 1/4, 1/2, as
 0.25), and P 21 21 21 has none, so that cctbx holds the sites as written.
 
 Usage: intensity_oracle.py XTALCALC CIF WAVELENGTH DMIN
-Exits 0 where every row agrees, 1 with a few differing rows printed, and
-77 (skipped) where this xtalcalc does not list a CIF's reflections yet."""
+Exits 0 where every row agrees, and 1 with a few differing rows printed."""
 import math
 import re
 import subprocess
@@ -43,8 +42,6 @@ import iotbx.cif
 from cctbx import miller, sgtbx
 from cctbx.array_family import flex
 from cctbx.eltbx import xray_scattering
-
-SKIPPED = 77
 
 # The tags that give a CIF's symmetry, all of which are replaced by the
 # operations of the group that xtalcalc takes.
@@ -194,9 +191,6 @@ def main():
     program, path, wavelength, dmin = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
     run = subprocess.run([program, "--cif", path, "--wavelength", sys.argv[3], "--dmin", sys.argv[4],
                           "--tsv", "--header"], capture_output=True, encoding="utf-8")
-    if run.returncode != 0 and "--cif gives no list of reflections yet" in run.stderr:
-        print("skipped: this xtalcalc lists no reflections of a CIF: " + run.stderr.strip())
-        return SKIPPED
     if run.returncode != 0:
         print("xtalcalc ended with status %d: %s" % (run.returncode, run.stderr.strip()))
         return 1

@@ -7,7 +7,6 @@
 // which agrees with cctbx's direct summation to 2e-12; each is given to six
 // significant digits, and none lies within 1e-9 of halfway between two such.
 // The whole list of each file is compared with cctbx's by intensity_oracle.py.
-// Skipped where this xtalcalc lists no reflections of a CIF.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,8 +86,6 @@ TEST(Intensities, OfPublishedCrystals) {
   for (const Listed& l : lists) {
     const Outcome run = run_xtalcalc("", {"--cif", data + "/" + l.file, "--wavelength", l.wavelength, "--dmin", l.dmin,
                                           "--tsv", "--header"});
-    if (run.status == 2 && run.err.find("gives no list of reflections") != std::string::npos)
-      GTEST_SKIP() << "this xtalcalc lists no reflections of a CIF: " << run.err;
     ASSERT_EQ(run.status, 0) << l.file << ": " << run.err;
     EXPECT_EQ(run.err, "") << l.file;
     std::istringstream out(run.out);
