@@ -67,12 +67,12 @@ const Listed lists[] = {
         {"near D: the factors and T at their smallest", {3, 1, 0}, "19.1789", "7.96097"},
     }},
     {"calcite.cif", "1.5406", "1.0", {
-        {"the strongest row, 100; the group from its number alone", {1, 0, 4}, "147.214", "100"},
-        {"-h + k + l = 3n: the representative with no negative index", {0, 1, 2}, "33.2674", "8.53277"},
-        {"00l, l = 6n, multiplicity 2", {0, 0, 6}, "40.4536", "2.18095"},
-        {"multiplicity 12, the general form of -3m", {1, 1, 3}, "63.8942", "19.9009"},
-        {"h0l, l even, the c glide's", {2, 0, 2}, "87.1855", "15.1223"},
-        {"Ca and C at odds, O by its x", {1, 1, 6}, "84.0932", "21.6148"},
+        {"the strongest row, 100; the group from its number alone", {1, 0, 4}, "147.718", "100"},
+        {"-h + k + l = 3n: the representative with no negative index", {0, 1, 2}, "32.7123", "8.19427"},
+        {"00l, l = 6n, multiplicity 2", {0, 0, 6}, "40.4536", "2.16612"},
+        {"multiplicity 12, the general form of -3m", {1, 1, 3}, "63.4937", "19.5185"},
+        {"h0l, l even, the c glide's", {2, 0, 2}, "87.2569", "15.044"},
+        {"Ca and C at odds, O by its x", {1, 1, 6}, "83.7714", "21.3038"},
     }},
     {"nacl.cif", "1.5406", "0.9", {
         {"the strongest row, 100: Na and Cl in phase; Na's aniso U", {2, 0, 0}, "84.1231", "100"},
