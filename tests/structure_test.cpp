@@ -208,6 +208,49 @@ TEST(Structure, FactorsMoveWithD) {
   }
 }
 
+// The range of the doubles: a crystal of one atom whose occupancy carries
+// |F| beyond it has no |F| or I; one of 1e-300 has its |F| and I 100 (I of
+// |F| over the largest, not of |F|^2, 1e-600); one of 1e-320, subnormal,
+// has too few digits for either.
+TEST(Structure, RangeOfNumbers) {
+  const lattice::Cell cell{4, 4, 4, right, right, right, lattice::System::cubic};
+  const reflections::List list = rows(cell, {{1, 0, 0}});
+  const double f = f0("C", 4);
+  const struct {
+    double occupancy;
+    bool digits;
+    const char* why;
+  } cases[] = {
+      {1e308, false, "|F| beyond the doubles"},
+      {1e300, true, "|F| within them"},
+      {1e-300, true, "|F|^2 below them"},
+      {1e-320, false, "|F| subnormal"},
+  };
+  for (const auto& t : cases) {
+    const crystal::Structure s = crystal::structure({site("C", 0.1, 0, 0, 0, t.occupancy)}, group("P 1"), cell);
+    const crystal::Intensities in = crystal::intensities(s, list, 1.5);
+    EXPECT_EQ(std::isnan(in.f[0]), !t.digits) << t.why;
+    EXPECT_EQ(std::isnan(in.i[0]), !t.digits) << t.why;
+    if (t.digits) {
+      EXPECT_NEAR(in.f[0], t.occupancy * f, 1e-12 * t.occupancy * f) << t.why;
+      EXPECT_EQ(in.i[0], 100) << t.why;
+    }
+  }
+  // Two atoms at the origin of 3e307 each: each term within the doubles,
+  // their sum beyond.
+  const crystal::Structure two =
+      crystal::structure({site("C", 0, 0, 0, 0, 3e307), site("C", 0, 0, 0, 0, 3e307)}, group("P 1"), cell);
+  EXPECT_TRUE(std::isnan(crystal::intensities(two, list, 1.5).f[0]));
+  // B = 1574: (4 0 0) is exp(-1574 (1/4 - 1/64)) = 1e-160 of (1 0 0), and
+  // its I some 1e-320 of the strongest: subnormal, no digits; its |F| has.
+  const crystal::Structure damped = crystal::structure({site("C", 0, 0, 0, 1574 / (8 * pi * pi))}, group("P 1"), cell);
+  const crystal::Intensities in = crystal::intensities(damped, rows(cell, {{1, 0, 0}, {4, 0, 0}}), 1.5);
+  EXPECT_EQ(in.i[0], 100);
+  EXPECT_FALSE(std::isnan(in.f[1]));
+  EXPECT_TRUE(std::isnan(in.i[1]));
+  EXPECT_EQ(in.without_digits, 1u);
+}
+
 // The phases of large indices: n x is taken exactly before its sine and
 // cosine (its rounding would move the phase of (32767 0 0) at x = 0.3 by some
 // 1e-12 turns), and a coordinate of any size modulo 1 (1e300 is a whole

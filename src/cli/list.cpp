@@ -310,7 +310,7 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
   if (intensities.without_digits > 0) {
     err << "xtalcalc: |F| or I is nan in " << intensities.without_digits << " row"
         << (intensities.without_digits > 1 ? "s" : "")
-        << ": the atoms' terms so nearly cancel that it has no six digits\n";
+        << ": the atoms' terms so nearly cancel, or so exceed the range of numbers, that it has no six digits\n";
     return 1;
   }
   return 0;

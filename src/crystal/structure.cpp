@@ -256,42 +256,55 @@ Intensities intensities(const Structure& s, const reflections::List& list, doubl
     }
   }
 
-  // |F|, and I = m LP |F|^2 with the relative bounds of their errors.
-  std::vector<double> i_error(out.i.size(), 0);
-  double strongest = 0, strongest_error = 0;
+  // |F|, with the relative bound of its error; NaN beyond the doubles too.
+  std::vector<double> F_error(rows, 0);
+  double largest = 0;
   for (std::size_t row = 0; row < rows; ++row) {
-    const reflections::Reflection& r = list.rows[row];
     const double F = s.centering_count * std::hypot(re[row] + re_low[row], im[row] + im_low[row]);
-    const double error = s.centering_count * size[row] + 8 * eps * F;
-    double F_error = 0;  // relative
-    if (F <= error) {
+    // Each operation may also lose up to the least subnormal to underflow.
+    const double error = s.centering_count * (size[row] + 16 * terms * std::numeric_limits<double>::denorm_min()) +
+                         8 * eps * F;
+    if (!std::isfinite(F) || !std::isfinite(error)) {
+      out.f[row] = std::nan("");
+    } else if (F <= error) {
       out.f[row] = 0;
     } else if (error > 1e-8 * F) {
       out.f[row] = std::nan("");
     } else {
       out.f[row] = F;
-      F_error = error / F + 2 * eps;
+      F_error[row] = error / F + 2 * eps;
+      largest = std::max(largest, F);
     }
-    if (out.i.empty()) continue;
+    if (std::isnan(out.f[row])) ++out.without_digits;
+  }
+  if (out.i.empty()) return out;
+
+  // I = m LP |F|^2, of |F| over the largest so that it holds any |F| the
+  // doubles do, and its relative bound; NaN where it falls below the normal
+  // doubles, as it would for an |F| 1e-160 of the largest.
+  std::vector<double> i_error(rows, 0);
+  double strongest = 0, strongest_error = 0;
+  for (std::size_t row = 0; row < rows; ++row) {
+    const reflections::Reflection& r = list.rows[row];
     const double x = lambda / (2 * r.d);  // sin theta
     const double x_error = reflections::d_error(r) + eps;
     const double cos_2theta = 1 - 2 * x * x, cos_theta = std::sqrt((1 - x) * (1 + x));
     const double lp = (1 + cos_2theta * cos_2theta) / (x * x * cos_theta);
     const double lp_error = x_error * (6 + x * x / ((1 - x) * (1 + x))) + 16 * eps;
-    out.i[row] = r.multiplicity * lp * out.f[row] * out.f[row];
-    i_error[row] = out.f[row] == 0 ? 0 : 2 * F_error + lp_error + 4 * eps;
+    const double F = largest > 0 ? out.f[row] / largest : out.f[row];
+    out.i[row] = r.multiplicity * lp * F * F;
+    i_error[row] = F == 0 ? 0 : 2 * F_error[row] + lp_error + 8 * eps;
+    if (F != 0 && !(out.i[row] >= std::numeric_limits<double>::min() && std::isfinite(out.i[row])))
+      out.i[row] = std::nan("");
     if (out.i[row] > strongest) strongest = out.i[row], strongest_error = i_error[row];
   }
   for (std::size_t row = 0; row < rows; ++row) {
-    if (std::isnan(out.f[row])) ++out.without_digits;
-    if (out.i.empty()) continue;
-    if (strongest == 0 || out.i[row] == 0) {
-      out.i[row] = std::isnan(out.i[row]) ? out.i[row] : 0;
-    } else if (!std::isnan(out.i[row])) {
+    if (std::isnan(out.i[row])) {
+      if (!std::isnan(out.f[row])) ++out.without_digits;
+    } else if (out.i[row] != 0) {
       out.i[row] = 100 * (out.i[row] / strongest);  // 100 exactly for the strongest
-      if (i_error[row] + strongest_error + 4 * eps > 1e-8) out.i[row] = std::nan("");
+      if (i_error[row] + strongest_error + 4 * eps > 1e-8) out.i[row] = std::nan(""), ++out.without_digits;
     }
-    if (std::isnan(out.i[row]) && !std::isnan(out.f[row])) ++out.without_digits;
   }
   return out;
 }
