@@ -559,7 +559,9 @@ List list(const Cell& given, char centering, double D, const char* laue_name, do
   if (!out.problem.empty()) return out;
   const auto lattice_absent = [centering](int h, int k, int l) { return absent(centering, h, k, l); };
   const auto none = [](int, int, int) { return false; };
-  if (!collect(out, c, f, laue, lattice_absent, none, D, reach)) {
+  // A primitive lattice makes none absent: its loops ask nothing of the centering.
+  if (!(centering == 'P' ? collect(out, c, f, laue, none, none, D, reach)
+                         : collect(out, c, f, laue, lattice_absent, none, D, reach))) {
     out.problem = "the cell is too thin for six digits of d";
     out.too_thin = true;
     return out;
