@@ -535,8 +535,14 @@ bool collect(List& out, const Cell& c, const Frame& f, const Laue laue, Absent a
           out.rows.clear();
           return false;
         }
-        if (reaches(d, D))
-          out.rows.push_back({std::int16_t(h), std::int16_t(k), std::int16_t(l), std::uint8_t(m), error_bits(s.error), d});
+        if (reaches(d, D)) {
+          // Each field stored where the row lies: a row formed apart and
+          // copied was read back whole from the fields just stored one by
+          // one, which waits for them.
+          Reflection& r = out.rows.emplace_back();
+          r.h = std::int16_t(h), r.k = std::int16_t(k), r.l = std::int16_t(l);
+          r.multiplicity = std::uint8_t(m), r.error = error_bits(s.error), r.d = d;
+        }
       }
     }
   }
