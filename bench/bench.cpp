@@ -142,7 +142,7 @@ void format_d_row(benchmark::State& state) {
 
 // The limit of a list: bench/run's list, the monoclinic cell 60, 70, 80, 100
 // to 1 Angstrom, 350,184 rows, sorted from the order of the loops that find
-// them and written, aligned, to a stream that takes every character and
+// them and written, --tsv, to a stream that takes every character and
 // keeps none; neither found nor computed. Whatever lists these rows in this
 // order does this much at least.
 class Discard : public std::streambuf {
@@ -166,7 +166,7 @@ void list_sort_and_write(benchmark::State& state) {
     rows.rows = found;
     state.ResumeTiming();
     reflections::sort(rows.rows);
-    benchmark::DoNotOptimize(reflections::write(out, rows, std::nan(""), false).problem.size());
+    benchmark::DoNotOptimize(reflections::write(out, rows, std::nan(""), true).problem.size());
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -123,6 +125,72 @@ TEST(Spacing, NegatedAndScaledIndices) {
 TEST(Spacing, UnknownSystemIsNaN) {
   for (char system : {'0', '8', 'x', '\0', ' '})
     EXPECT_TRUE(std::isnan(spacing(system, {4, 4, 4, pi / 2, pi / 2, pi / 2}, 1, 1, 0))) << int(system);
+}
+
+// Row by row, as a list's loops take the planes, every d and its bound are
+// bounded_spacing's to the bit: each case a path of Spacings, h running
+// down and back so that the cross terms of each h are formed anew, and l
+// past most_l where the case says so.
+TEST(Spacing, RowsTheSameBitsAsEachPlane) {
+  const struct {
+    const char* why;
+    char system;
+    Cell cell;
+    int most_l, reach;  // the table's |l|, and the indices' in the loops
+    int nan;            // how many planes are NaN: 0 none, -1 some, -2 all
+  } cases[] = {
+      {"tetragonal: h² + k² as one sum", '2', {3.7, 0, 6.1, 0, 0, 0}, 9, 9, 0},
+      {"orthorhombic: the three terms in order", '3', {3.7, 5.3, 6.1, 0, 0, 0}, 9, 9, 0},
+      {"hexagonal: the h·k term of either sign", '4', {3.7, 0, 6.1, 0, 0, 0}, 9, 9, 0},
+      {"monoclinic: the cross term of each h", '6', {4, 5, 6, 0, pi / 3, 0}, 9, 9, 0},
+      {"monoclinic, bench/run's cell", '6', {60, 70, 80, 0, 100 * pi / 180, 0}, 12, 12, 0},
+      {"monoclinic beta 1e-6 degrees from 180: the half angles' frame, each on its own", '6',
+       {4, 5, 6, 0, pi - 1e-6 * pi / 180, 0}, 9, 9, -1},
+      {"monoclinic sin²beta just below 1e-4, where the form as written would hold but rounds otherwise", '6',
+       {4, 5, 6, 0, pi - 0.0099, 0}, 9, 9, 0},
+      {"monoclinic beta 1e-8 radians from 180: as written, some sums not holding", '6',
+       {4, 5, 4, 0, pi - 1e-8, 0}, 9, 9, -1},
+      {"orthorhombic of edges scaled by 2^e", '3', {3.7e300, 5.3e300, 6.1e300, 0, 0, 0}, 9, 9, 0},
+      {"monoclinic of edges scaled by 2^e", '6', {4e-300, 5e-300, 6e-300, 0, 1.9, 0}, 9, 9, 0},
+      {"orthorhombic with l beyond the table", '3', {3.7, 5.3, 6.1, 0, 0, 0}, 3, 9, 0},
+      {"monoclinic with l beyond the table", '6', {4, 5, 6, 0, pi / 3, 0}, 3, 9, 0},
+      {"monoclinic with no table", '6', {4, 5, 6, 0, pi / 3, 0}, -1, 5, 0},
+      {"cubic: each on its own", '1', {3.7, 0, 0, 0, 0, 0}, 9, 9, 0},
+      {"rhombohedral: each on its own", '5', {3.7, 0, 0, 1.1, 0, 0}, 9, 9, 0},
+      {"triclinic: each on its own", '7', {3.7, 5.3, 6.1, 1.3, 1.9, 1.7}, 9, 9, 0},
+      {"a cell that does not exist: NaN", '7', {3.7, 5.3, 6.1, 0.5, 0.5, 2.5}, 9, 9, -2},
+  };
+  const auto bits = [](double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+  };
+  for (const auto& t : cases) {
+    const lattice::SpacingCell cell = spacing_cell(t.cell.a, t.cell.b, t.cell.c, t.cell.alpha, t.cell.beta,
+                                                   t.cell.gamma, t.system);
+    lattice::Spacings rows(cell, t.most_l);
+    int differ = 0, nan = 0;
+    for (int pass : {-1, 1})
+      for (int i = -t.reach; i <= t.reach; ++i) {
+        const i16 h = i16(pass * i);
+        for (i16 k = i16(-t.reach); k <= t.reach; ++k) {
+          rows.row(h, k);
+          for (i16 l = i16(-t.reach); l <= t.reach; ++l) {
+            const lattice::Spacing x = rows.at(l), y = lattice::bounded_spacing(cell, h, k, l);
+            nan += std::isnan(y.d);
+            if (bits(x.d) != bits(y.d) || bits(x.error) != bits(y.error)) {
+              if (++differ <= 3) ADD_FAILURE() << t.why << ": (" << h << ' ' << k << ' ' << l << ") " << x.d << ' '
+                                               << x.error << " against " << y.d << ' ' << y.error;
+            }
+          }
+        }
+      }
+    EXPECT_EQ(differ, 0) << t.why;
+    // (0 0 0) is infinite, not NaN.
+    if (t.nan == -2) EXPECT_EQ(nan, 2 * (2 * t.reach + 1) * (2 * t.reach + 1) * (2 * t.reach + 1)) << t.why;
+    else if (t.nan == -1) EXPECT_GT(nan, 0) << t.why;
+    else EXPECT_EQ(nan, 0) << t.why;
+  }
 }
 
 // The table of the systems whole: each one's menu character, name and free

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 
 #include "lattice/precision.hpp"
 
@@ -490,6 +491,47 @@ Spacing bounded_spacing(const SpacingCell& cell, i16 h, i16 k, i16 l) {
 }
 
 Spacing bounded_spacing(const Cell& cell, i16 h, i16 k, i16 l) { return bounded_spacing(spacing_cell(cell), h, k, l); }
+
+// The terms as system_spacing forms them: each l² over its edge, and for the
+// monoclinic cell the cross term 2hl cos(beta) / (s a c).
+Spacings::Spacings(const SpacingCell& cell, int most_l) : cell_(cell), most_l_(most_l) {
+  const double c = cell.c, s = cell.s;
+  const bool sum = cell.system == System::tetragonal || cell.system == System::orthorhombic ||
+                   cell.system == System::hexagonal;
+  const bool monoclinic = cell.system == System::monoclinic && !(s < monoclinic_oblique && cell.f.holds());
+  if (!cell.exists || !(sum || monoclinic) || most_l < 0) return;
+  try {
+    l_terms_.resize(std::size_t(most_l) + 1);
+    if (monoclinic) cross_.resize(2 * std::size_t(most_l) + 1);
+  } catch (const std::exception&) {  // without them, each plane on its own
+    return;
+  }
+  for (int l = 0; l <= most_l; ++l)
+    l_terms_[std::size_t(l)] = monoclinic ? double(i64{l} * l) / (c * c * s) : double(i64{l} * l) / (c * c);
+  kind_ = monoclinic ? Kind::monoclinic : Kind::sum;  // the cross terms of h = 0, all 0, as the vector holds them
+}
+
+void Spacings::row(i16 h, i16 k) {
+  h_ = h, k_ = k;
+  const double a = cell_.a, b = cell_.b, c = cell_.c, s = cell_.s;
+  switch (kind_) {
+    case Kind::each: return;
+    case Kind::sum:
+      switch (cell_.system) {
+        case System::tetragonal: hk_ = double(i64{h} * h + i64{k} * k) / (a * a); return;
+        case System::orthorhombic: hk_ = double(i64{h} * h) / (a * a) + double(i64{k} * k) / (b * b); return;
+        default: hk_ = double(4 * (i64{h} * h + i64{h} * k + i64{k} * k)) / (3 * a * a); return;
+      }
+    case Kind::monoclinic:
+      hk_ = double(i64{h} * h) / (a * a * s) + double(i64{k} * k) / (b * b);
+      if (h != cross_h_) {
+        cross_h_ = h;
+        for (int l = -most_l_; l <= most_l_; ++l)
+          cross_[std::size_t(l + most_l_)] = double(2 * i64{h} * l) * cell_.cb / (s * a * c);
+      }
+      return;
+  }
+}
 
 double spacing(const Cell& cell, i16 h, i16 k, i16 l) { return bounded_spacing(cell, h, k, l).d; }
 

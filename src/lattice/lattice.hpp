@@ -39,7 +39,9 @@
 #ifndef XTALCALC_LATTICE_LATTICE_HPP_
 #define XTALCALC_LATTICE_LATTICE_HPP_
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "lattice/precision.hpp"
 
@@ -79,6 +81,47 @@ struct SpacingCell {
 };
 SpacingCell spacing_cell(const Cell& cell);
 Spacing bounded_spacing(const SpacingCell& cell, std::int16_t h, std::int16_t k, std::int16_t l);
+
+// The spacings of many planes of one cell, as a list's loops take them: h
+// and k fixed by row(), then l by at(). What depends on h and k alone is
+// computed once a row, and the terms of l once for the cell (and, for the
+// monoclinic cross term, once for each h), by the same operations in the
+// same order as bounded_spacing, so that every d and its bound are the same
+// to the bit. So for the tetragonal, orthorhombic, hexagonal and monoclinic
+// cells (but a beta so oblique that its half angles take it); the others,
+// an |l| beyond `most_l`, and a row whose sum would not hold, go to
+// bounded_spacing.
+class Spacings {
+ public:
+  Spacings(const SpacingCell& cell, int most_l);
+  void row(std::int16_t h, std::int16_t k);  // before the first at()
+  Spacing at(std::int16_t l) const {
+    const int from = l < 0 ? -l : l;
+    if (kind_ == Kind::each || from > most_l_) return bounded_spacing(cell_, h_, k_, l);
+    double q = hk_ + l_terms_[std::size_t(from)], error = 8 * detail::eps;
+    if (kind_ == Kind::monoclinic) {
+      const double squares = q, cross = cross_[std::size_t(l + most_l_)];
+      error = detail::rounding(squares - cross, squares + std::fabs(cross));
+      if (!detail::holds(error)) return bounded_spacing(cell_, h_, k_, l);
+      q = squares - cross;
+    }
+    // The terms are positive, or their sum holds: d is no NaN.
+    Spacing d{std::sqrt(1 / q), 0.5 * error + 2 * detail::eps};
+    if (cell_.e != 0) d.d = std::ldexp(d.d, cell_.e);
+    return d;
+  }
+
+ private:
+  enum class Kind { each, sum, monoclinic };
+  SpacingCell cell_;
+  Kind kind_ = Kind::each;
+  int most_l_ = 0;
+  std::int16_t h_ = 0, k_ = 0;
+  int cross_h_ = 0;              // the h of cross_
+  double hk_ = 0;                // the terms of h and k
+  std::vector<double> l_terms_;  // the term of l, by |l|
+  std::vector<double> cross_;    // monoclinic: the cross term of h and l, by l + most_l
+};
 
 // Angle phi between the normals of the planes (h1 k1 l1) and (h2 k2 l2), in
 // radians from 0 to pi; 999 for the rhombohedral system, which has no formula.

@@ -514,7 +514,8 @@ std::string reserve(List& out, double estimate, double reach, double memory) {
 template <class Absent, class Extinct>
 bool collect(List& out, const Cell& c, const Frame& f, const Laue laue, Absent absent_at, Extinct extinct, double D,
              double reach) {
-  const lattice::SpacingCell cell = lattice::spacing_cell(c);
+  // |l| <= c/D bounds the loops' l, but for their rounding.
+  lattice::Spacings spacings(lattice::spacing_cell(c), std::min(max_index, int(std::floor(c.c / reach)) + 1));
   const int h_max = std::min(max_index, int(std::floor(c.a / reach)));
   for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max; ++h) {
     const double x = h * f.F11, ry = std::sqrt(std::fmax(0, 1 - x * x));
@@ -523,18 +524,25 @@ bool collect(List& out, const Cell& c, const Frame& f, const Laue laue, Absent a
       const double y = h * f.F12 + k * f.F22, rz = std::sqrt(std::fmax(0, 1 - x * x - y * y));
       const Range ls = within(f.F33, h * f.F13 + k * f.F23, rz, laue.l_nonneg ? 0 : -max_index,
                               laue.l_le_k ? k : max_index);
+      spacings.row(std::int16_t(h), std::int16_t(k));
       for (int l = ls.lo; l <= ls.hi; ++l) {
         if ((h == 0 && k == 0 && l == 0) || absent_at(h, k, l)) continue;
         const int m = multiplicity(laue, {h, k, l});
         if (m == 0 || (m < int(laue.ops.size()) && extinct(h, k, l))) continue;
-        const lattice::Spacing s = lattice::bounded_spacing(cell, std::int16_t(h), std::int16_t(k), std::int16_t(l));
+        const lattice::Spacing s = spacings.at(std::int16_t(l));
         const double d = s.d;
         if (std::isnan(d)) {
           out.rows.clear();
           return false;
         }
-        if (reaches(d, D))
-          out.rows.push_back({std::int16_t(h), std::int16_t(k), std::int16_t(l), std::uint8_t(m), error_bits(s.error), d});
+        if (reaches(d, D)) {
+          // Each field stored where the row lies: a row formed apart and
+          // copied was read back whole from the fields just stored one by
+          // one, which waits for them.
+          Reflection& r = out.rows.emplace_back();
+          r.h = std::int16_t(h), r.k = std::int16_t(k), r.l = std::int16_t(l);
+          r.multiplicity = std::uint8_t(m), r.error = error_bits(s.error), r.d = d;
+        }
       }
     }
   }
@@ -557,7 +565,9 @@ List list(const Cell& given, char centering, double D, const char* laue_name, do
   if (!out.problem.empty()) return out;
   const auto lattice_absent = [centering](int h, int k, int l) { return absent(centering, h, k, l); };
   const auto none = [](int, int, int) { return false; };
-  if (!collect(out, c, f, laue, lattice_absent, none, D, reach)) {
+  // A primitive lattice makes none absent: its loops ask nothing of the centering.
+  if (!(centering == 'P' ? collect(out, c, f, laue, none, none, D, reach)
+                         : collect(out, c, f, laue, lattice_absent, none, D, reach))) {
     out.problem = "the cell is too thin for six digits of d";
     out.too_thin = true;
     return out;
