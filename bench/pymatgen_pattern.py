@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """pymatgen's powder pattern of a crystal in process: the structure read
-from the CIF once, then the best of five runs of
+from the CIF once, then one run of
 XRDCalculator(wavelength="MoKa1").get_pattern over 2θ from 0 to that of d =
 D; prints the count of peaks, that of the reflections (h k l) they hold,
-the best run's wall time and its CPU time in seconds; "skipped: no pymatgen" where it is not to be
+its wall time and CPU time in seconds; "skipped: no pymatgen" where it is not to be
 imported. Usage: pymatgen_pattern.py FILE D"""
 import math
 import sys
@@ -23,7 +23,7 @@ with warnings.catch_warnings():
     structure = Structure.from_file(path)
 two_theta = 2 * math.degrees(math.asin(WAVELENGTHS["MoKa1"] / (2 * D)))
 runs = []
-for _ in range(5):
+for _ in range(1):  # some 50 s a run: one, against xtalcalc's milliseconds
     start, cpu = time.perf_counter(), time.process_time()
     pattern = XRDCalculator(wavelength="MoKa1").get_pattern(structure, two_theta_range=(0, two_theta))
     runs.append((time.perf_counter() - start, time.process_time() - cpu))
