@@ -48,6 +48,23 @@ double positive_form_angle(Dot dot, Across across, i16 x1, i16 y1, i16 z1, i16 x
                [&](const Cross& n) { return Bounded{across(n) / length, 16 * eps}; });
 }
 
+// The same under a form with a term of either sign, the monoclinic ones:
+// `size` is the form of the magnitudes of its terms, of the pair and of each
+// triple alike, for the error of the cosine, and `across` the sine's
+// numerator with the bound on its error.
+template <class Dot, class Size, class Across>
+double signed_form_angle(Dot dot, Size size, Across across, i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
+  const double Q1 = dot(x1, y1, z1, x1, y1, z1), Q2 = dot(x2, y2, z2, x2, y2, z2), N = dot(x1, y1, z1, x2, y2, z2);
+  const double length = std::sqrt(Q1 * Q2);
+  const double cosine = N / length;
+  const double error = cosine_error(cosine, length, size(x1, y1, z1, x2, y2, z2), Q1, size(x1, y1, z1, x1, y1, z1), Q2,
+                                    size(x2, y2, z2, x2, y2, z2));
+  return angle(cosine, error, x1, y1, z1, x2, y2, z2, [&](const Cross& n) {
+    const Bounded sine = across(n);
+    return Bounded{sine.value / length, sine.error};
+  });
+}
+
 // The triclinic T of the planes (h k l): V² times their 1/d², summed as the
 // spacing formula sums it, and the magnitudes of its terms.
 Sum triclinic_T(const AngleTerms& t, double a, double b, double c, double h, double k, double l) {
@@ -291,31 +308,24 @@ double system_planar_angle(double a, double b, double c, double alpha, double be
         phi = std::atan2(std::sqrt(dot(r, r)) / (a * b * c * std::fabs(std::sin(beta))), dot(g1, g2));
         break;
       }
-      // as written, where the frame cannot hold too, if its terms allow
-      const double Q1 = s * double(i64{k1} * k1) / (b * b) + double(i64{h1} * h1) / (a * a)
-                        + double(i64{l1} * l1) / (c * c)
-                        - std::cos(beta) * double(2 * i64{h1} * l1) / (a * c);
-      const double Q2 = s * double(i64{k2} * k2) / (b * b) + double(i64{h2} * h2) / (a * a)
-                        + double(i64{l2} * l2) / (c * c)
-                        - std::cos(beta) * double(2 * i64{h2} * l2) / (a * c);
-      const double N = s * double(i64{k1} * k2) / (b * b) + double(i64{h1} * h2) / (a * a)
-                       + double(i64{l1} * l2) / (c * c)
-                       - std::cos(beta) * double(i64{l1} * h2 + i64{l2} * h1) / (a * c);
-      const double length = std::sqrt(Q1 * Q2);
-      // The magnitudes of the terms: the cosine's part at most |h|/a + |l|/c.
-      const double x1 = std::abs(h1) / a + std::abs(l1) / c, x2 = std::abs(h2) / a + std::abs(l2) / c;
-      const double Q1_size = s * double(i64{k1} * k1) / (b * b) + x1 * x1;
-      const double Q2_size = s * double(i64{k2} * k2) / (b * b) + x2 * x2;
-      const double N_size = s * std::fabs(double(i64{k1} * k2)) / (b * b) + x1 * x2;
-      const double cosine = N / length;
-      const double error = cosine_error(cosine, length, N_size, Q1, Q1_size, Q2, Q2_size);
-      phi = angle(cosine, error, h1, k1, l1, h2, k2, l2, [&](const Cross& n) {
-        const double r2 = 2.0 * a * c * n.n1 * n.n3 * std::cos(beta)
-                          + (a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3);
-        const double r2_size = square(a * std::fabs(n.n1) + c * std::fabs(n.n3)) + b * b * n.n2 * n.n2;
-        return Bounded{std::fabs(std::sin(beta)) * std::sqrt(r2) / (a * b * c) / length,
-                       0.5 * rounding(r2, r2_size) + 8 * eps};
-      });
+      // as written, where the frame cannot hold too, if its terms allow; the
+      // magnitudes of the cosine's part at most |h|/a + |l|/c
+      const double cb = std::cos(beta);
+      phi = signed_form_angle(
+          [&](i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
+            return s * double(i64{y1} * y2) / (b * b) + double(i64{x1} * x2) / (a * a) + double(i64{z1} * z2) / (c * c)
+                   - cb * double(i64{z1} * x2 + i64{z2} * x1) / (a * c);
+          },
+          [&](i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
+            const double m1 = std::abs(x1) / a + std::abs(z1) / c, m2 = std::abs(x2) / a + std::abs(z2) / c;
+            return s * std::fabs(double(i64{y1} * y2)) / (b * b) + m1 * m2;
+          },
+          [&](const Cross& n) {
+            const double r2 = 2.0 * a * c * n.n1 * n.n3 * cb + (a * a * n.n1 * n.n1 + b * b * n.n2 * n.n2 + c * c * n.n3 * n.n3);
+            const double r2_size = square(a * std::fabs(n.n1) + c * std::fabs(n.n3)) + b * b * n.n2 * n.n2;
+            return Bounded{std::fabs(std::sin(beta)) * std::sqrt(r2) / (a * b * c), 0.5 * rounding(r2, r2_size) + 8 * eps};
+          },
+          h1, k1, l1, h2, k2, l2);
       break;
     }
     case System::triclinic: {  // triclinic, scaled by f = V²
@@ -389,24 +399,22 @@ double system_zonal_angle(double a, double b, double c, double alpha, double bet
         rho = std::atan2(a * b * c * std::fabs(std::sin(beta)) * std::sqrt(dot(g, g)), dot(r1, r2));
         break;
       }
-      const double N = a * c * double(i64{w1} * u2 + i64{u1} * w2) * cb
-                       + (a * a * u1 * u2 + b * b * v1 * v2 + c * c * w1 * w2);
-      const double Q1 = 2.0 * a * c * u1 * w1 * cb + (a * a * u1 * u1 + b * b * v1 * v1 + c * c * w1 * w1);
-      const double Q2 = 2.0 * a * c * u2 * w2 * cb + (a * a * u2 * u2 + b * b * v2 * v2 + c * c * w2 * w2);
-      const double length = std::sqrt(Q1 * Q2);
-      const double x1 = a * std::abs(u1) + c * std::abs(w1), x2 = a * std::abs(u2) + c * std::abs(w2);
-      const double Q1_size = x1 * x1 + b * b * v1 * v1, Q2_size = x2 * x2 + b * b * v2 * v2;
-      const double N_size = x1 * x2 + b * b * std::fabs(double(i64{v1} * v2));
-      const double cosine = N / length;
-      const double error = cosine_error(cosine, length, N_size, Q1, Q1_size, Q2, Q2_size);
-      rho = angle(cosine, error, u1, v1, w1, u2, v2, w2, [&](const Cross& n) {
-        const double s = square(std::sin(beta));
-        const double hh = n.n1 * n.n1 / (a * a * s), kk = n.n2 * n.n2 / (b * b), ll = n.n3 * n.n3 / (c * c * s),
-                     hl = 2 * n.n1 * n.n3 * cb / (s * a * c);
-        const double q = hh + kk + ll - hl;
-        return Bounded{a * b * c * std::fabs(std::sin(beta)) * std::sqrt(q) / length,
-                       0.5 * rounding(q, hh + kk + ll + std::fabs(hl)) + 8 * eps};
-      });
+      rho = signed_form_angle(
+          [&](i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
+            return a * c * double(i64{z1} * x2 + i64{x1} * z2) * cb + (a * a * x1 * x2 + b * b * y1 * y2 + c * c * z1 * z2);
+          },
+          [&](i16 x1, i16 y1, i16 z1, i16 x2, i16 y2, i16 z2) {
+            const double m1 = a * std::abs(x1) + c * std::abs(z1), m2 = a * std::abs(x2) + c * std::abs(z2);
+            return m1 * m2 + b * b * std::fabs(double(i64{y1} * y2));
+          },
+          [&](const Cross& n) {
+            const double s = square(std::sin(beta));
+            const double hh = n.n1 * n.n1 / (a * a * s), kk = n.n2 * n.n2 / (b * b), ll = n.n3 * n.n3 / (c * c * s),
+                         hl = 2 * n.n1 * n.n3 * cb / (s * a * c);
+            const double q = hh + kk + ll - hl;
+            return Bounded{a * b * c * std::fabs(std::sin(beta)) * std::sqrt(q), 0.5 * rounding(q, hh + kk + ll + std::fabs(hl)) + 8 * eps};
+          },
+          u1, v1, w1, u2, v2, w2);
       break;
     }
     case System::triclinic: {  // triclinic
