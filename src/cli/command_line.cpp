@@ -25,7 +25,7 @@ struct Options {
   const char* cell = nullptr;
   const char* cif = nullptr;    // the file, - for standard input
   const char* block = nullptr;  // its data block
-  ListOptions list;  // --dmin, --centering, --laue, --space-group, --wavelength, --energy
+  ListOptions list;  // --dmin, --centering, --laue, --space-group, --wavelength, --energy, --svg, --fwhm
   int alone_at = 0;           // the place in argv of the first --help or --version
   std::vector<int> operands;  // their places in argv
 };
@@ -96,6 +96,13 @@ constexpr Option options[] = {
      "                    for Mo, Co, Fe, Cr and Ag"},
     {"energy", "-e", "E", "a value, as in --energy 8.04", nullptr, &ListOptions::energy, nullptr, 2,
      "the beam's energy in keV, for the wavelength hc/E"},
+    {"svg", nullptr, "FILE", "a file, as in --svg copper.svg", nullptr, &ListOptions::svg, nullptr, 2,
+     "also draw the list in an SVG file, sticks at 2theta (at d\n"
+     "                    without a wavelength); not -, as the rows go to\n"
+     "                    standard output"},
+    {"fwhm", nullptr, "W", "a value, as in --fwhm 0.3", nullptr, &ListOptions::fwhm, nullptr, 2,
+     "with --svg and a wavelength, Gaussian peaks W degrees of\n"
+     "                    2theta wide at half height, summed over the sticks"},
     {"help", "-h", nullptr, nullptr, nullptr, nullptr, &Options::help, 0, ""},
     {"version", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::version, 0, ""},
 };
@@ -343,8 +350,10 @@ const char* const help_head =
     "       xtalcalc --cif FILE [--block NAME] [--tsv [--header]] [--radians] [QUESTION ...]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--laue CLASS]\n"
     "                [--wavelength L | --energy E] [--tsv [--header]]\n"
+    "                [--svg FILE [--fwhm W]]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] --space-group SYMBOL\n"
     "                [--wavelength L | --energy E] [--tsv [--header]]\n"
+    "                [--svg FILE [--fwhm W]]\n"
     "\n"
     "Interplanar spacings and the angles between planes and between zone axes,\n"
     "for the seven crystal systems.\n"
@@ -488,10 +497,13 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
           << ": a list of reflections takes no questions\n";
       return 2;
     }
-    return run_list(o.list, cell.cell, o.tsv, o.header, o.in_radians, out, err);
+    ListOptions list = o.list;
+    list.title = o.cell;
+    return run_list(list, cell.cell, o.tsv, o.header, o.in_radians, out, err);
   }
-  if (o.list.centering || o.list.laue || o.list.space_group) {
-    err << "xtalcalc: --" << (o.list.centering ? "centering" : o.list.laue ? "laue" : "space-group")
+  if (o.list.centering || o.list.laue || o.list.space_group || o.list.svg || o.list.fwhm) {
+    err << "xtalcalc: --"
+        << (o.list.centering ? "centering" : o.list.laue ? "laue" : o.list.space_group ? "space-group" : o.list.svg ? "svg" : "fwhm")
         << " is for a list of reflections: give --dmin, --wavelength or --energy with it\n";
     return 2;
   }

@@ -18,6 +18,9 @@ struct ListOptions {
   const char* space_group = nullptr;
   const char* wavelength = nullptr;
   const char* energy = nullptr;  // keV, for the wavelength hc/E
+  const char* svg = nullptr;     // the file the pattern is drawn in
+  const char* fwhm = nullptr;    // degrees of 2θ, its peaks' width
+  const char* title = nullptr;   // the drawing's: the cell as typed
   bool asked() const { return dmin || wavelength || energy; }
 };
 
@@ -30,11 +33,13 @@ constexpr double hc = 12.398419843320026;
 // degrees or, where `in_radians`, radians, and returns the exit status: 2
 // for an option that cannot be read, a centering or Laue class that does not
 // fit the lattice, a space group that does not fit the cell or that a
-// centering or Laue class given beside it does not agree with, or a D beyond
-// what the list takes, with nothing written; 1
+// centering or Laue class given beside it does not agree with, a D beyond
+// what the list takes, or a drawing that cannot be made (--svg -, --fwhm
+// without a wavelength or not a positive number), with nothing written; 1
 // where the list has no rows (with the largest d it would have), the cell is
 // too thin for the list or some 2θ has no six digits; 2 where the output
-// could not be written. One line on `err` says why.
+// or the drawing, which follows the rows, could not be written. One line on
+// `err` says why.
 int run_list(const ListOptions& o, const Cell& cell, bool tsv, bool header, bool in_radians, std::ostream& out,
              std::ostream& err);
 
