@@ -12,8 +12,6 @@ namespace xtalcalc::reflections {
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
 // The least of 1, 2 and 5 times a power of ten that is at least `raw`
 // (positive), and the decimals its multiples are written with. The power is
 // formed by exact multiplications (and one division), not by pow, so that
@@ -37,8 +35,9 @@ Step round_step(double raw) {
 }
 
 // `v` with `decimals` decimals, rounded half away from zero, without the
-// locale: "12.5", "-3", "0".
-std::string fixed(double v, int decimals) {
+// locale, and where `trim` without the zeros that end its decimals: "12.5",
+// "-3", "0".
+std::string fixed(double v, int decimals, bool trim = false) {
   double scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
   long long n = std::llround(v * scale);
@@ -48,15 +47,14 @@ std::string fixed(double v, int decimals) {
   if (decimals > 0) {
     if (digits.size() <= std::size_t(decimals)) digits.insert(0, std::size_t(decimals) + 1 - digits.size(), '0');
     digits.insert(digits.size() - std::size_t(decimals), 1, '.');
-    while (digits.back() == '0') digits.pop_back();
+    while (trim && digits.back() == '0') digits.pop_back();
     if (digits.back() == '.') digits.pop_back();
   }
-  if (digits == "0") return "0";
   return text + digits;
 }
 
 // A coordinate in pixels, to a tenth.
-std::string px(double v) { return fixed(v, 1); }
+std::string px(double v) { return fixed(v, 1, true); }
 
 // The code point of the UTF-8 sequence at `at`, and its size; U+FFFD of one
 // byte where the sequence is malformed, overlong, a surrogate or beyond
@@ -203,11 +201,13 @@ const char* const font = "font-family=\"sans-serif\"";
 
 Frame frame(const Pattern& p) { return layout(p).frame; }
 
+std::vector<double> samples(const Pattern& p) { return layout(p).at; }
+
 std::vector<double> profile(const Pattern& p, const std::vector<double>& at) {
   std::vector<double> values(at.size(), 0.0);
   if (!with_profile(p)) return values;
   const double w = p.fwhm;
-  // Sticks closer than w/20 summed as one.
+  // Sticks closer than w/50 summed as one.
   struct Bin {
     double x, height;
   };
@@ -217,7 +217,7 @@ std::vector<double> profile(const Pattern& p, const std::vector<double>& at) {
     const double start = sticks[i].x;
     double sum = 0, weighted = 0, plain = 0;
     std::size_t j = i;
-    for (; j < sticks.size() && sticks[j].x - start < w / 20; ++j) {
+    for (; j < sticks.size() && sticks[j].x - start < w / merged; ++j) {
       sum += sticks[j].height;
       weighted += sticks[j].height * sticks[j].x;
       plain += sticks[j].x;

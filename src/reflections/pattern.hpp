@@ -45,16 +45,24 @@ struct Frame {
 };
 Frame frame(const Pattern& p);
 
-// The profile's samples: at most this many, and the bins of sticks that each
-// sums lie within this many widths of it.
+// The profile's samples: at most this many, and the peaks that each sums
+// lie within this many widths of it.
 constexpr std::size_t most_samples = 4001;
 constexpr double profile_reach = 5;
+// Sticks within fwhm/merged of the first of them are one peak, at their mean
+// x weighted by their heights: its top is then within 3e-4 of their sum
+// (4 ln 2 (1/merged)^2 / 4), and a sample sums at most 2 profile_reach merged
+// + 1 peaks.
+constexpr double merged = 50;
 
 // The summed profile at each x of `at` (sorted), each peak
-// h exp(-4 ln 2 (x - x0)² / fwhm²) as tall as its stick, from the sticks
-// within profile_reach widths; sticks within fwhm/20 of each other are summed
-// as one at their height-weighted mean x first.
+// h exp(-4 ln 2 (x - x0)^2 / fwhm^2) as tall as its stick, from the peaks
+// within profile_reach widths; 0 everywhere for a pattern without a profile.
 std::vector<double> profile(const Pattern& p, const std::vector<double>& at);
+
+// Where svg() samples the profile: every fwhm/10 from one end of the x axis to
+// the other, or most_samples evenly; none without a profile.
+std::vector<double> samples(const Pattern& p);
 
 // The pattern of a list's rows: at 2θ for the wavelength `lambda`
 // (Angstrom) as the list writes it, NaN where it writes nan, or at d where
