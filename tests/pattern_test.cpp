@@ -111,6 +111,12 @@ TEST(Drawing, PatternsOfEachKind) {
       {"a stick whose x is nan (2θ near 180) is left out, and one of height 0 draws nothing",
        of({{30, 10, 1, 0, 0}, {nan, 50, 9, 9, 9}, {40, 0, 2, 0, 0}}), {28, 42, 2, 15, 5}, 1, 1, {">1 0 0</text>"}},
       {"negative indices", of({{30, 10, -1, 0, 2}}), {27, 33, 1, 15, 5}, 1, 1, {">-1 0 2</text>"}},
+      {"2% of the span below 40.5 reaches 39.3, and the tick below it is 30", of({{40.5, 10, 1, 0, 0}, {100, 10, 1, 1, 0}}),
+       {30, 110, 10, 15, 5}, 2, 2, {}},
+      {"with a profile, 3 widths on each side", of({{30, 10, 1, 0, 0}, {31, 10, 1, 1, 0}}, true, 1), {27, 34, 1, 15, 5},
+       2, 2, {}},
+      {"d from 0 at least", of({{0.1, 10, 1, 0, 0}, {10, 10, 1, 1, 0}}, false), {0, 12, 2, 15, 5}, 2, 2, {}},
+      {"2θ to 180 at most", of({{100, 10, 1, 0, 0}, {179.5, 10, 1, 1, 0}}), {90, 180, 10, 15, 5}, 2, 2, {">180</text>"}},
   };
   for (const Case& c : cases) {
     const std::string svg = r::svg(c.pattern);
@@ -127,7 +133,8 @@ TEST(Drawing, PatternsOfEachKind) {
     EXPECT_EQ(svg.find("href"), std::string::npos) << c.why;
     EXPECT_EQ(svg.find("url("), std::string::npos) << c.why;
     EXPECT_EQ(svg.find("<image"), std::string::npos) << c.why;
-    EXPECT_EQ(svg.find("\"#c0392b\""), std::string::npos) << c.why << ": a profile without --fwhm";
+    const bool profiled = c.pattern.two_theta && !std::isnan(c.pattern.fwhm);
+    EXPECT_EQ(svg.find("\"#c0392b\"") != std::string::npos, profiled) << c.why << ": the profile";
   }
 }
 
@@ -175,6 +182,14 @@ TEST(Drawing, LabelsOfTheStrongestApart) {
     EXPECT_NE(svg.find(">2 0 0</text>"), std::string::npos) << c.gap;
     EXPECT_EQ(svg.find(">1 0 0</text>") != std::string::npos, c.both) << c.gap << " " << c.height;
   }
+  // A weaker stick whose label stands clear above a stronger's, lifted by the
+  // profile of the sticks about it, 5.9 pixels apart: both labelled.
+  std::vector<Stick> lifted = {{20, 1, 0, 0, 1}, {40, 1, 0, 0, 2}, {30, 50, 1, 0, 0}, {30.25, 40, 2, 0, 0}};
+  for (int i = 1; i <= 5; ++i) lifted.push_back({30.25 + 0.02 * (i - 3), 35, 3, 0, i});
+  const std::string above = r::svg(of(lifted, true, 0.2));
+  EXPECT_NE(above.find(">1 0 0</text>"), std::string::npos);
+  EXPECT_NE(above.find(">2 0 0</text>"), std::string::npos);
+  EXPECT_EQ(above.find(">3 0 1</text>"), std::string::npos);
   // A label of 14 characters fits below the title above the tallest stick, one of 15 not.
   for (const int l : {1000, 10000}) {
     const std::string text = "-1000 -1000 " + std::to_string(-l);
@@ -205,8 +220,12 @@ TEST(Drawing, TitleEscaped) {
            replacement + replacement + " " + replacement},
       {"the highest code point and the last before the surrogates kept", "\xF4\x8F\xBF\xBF\xED\x9F\xBF",
        "\xF4\x8F\xBF\xBF\xED\x9F\xBF"},
-      {"line ends and a tab as blanks, other controls and NUL as U+FFFD", std::string("a\nb\r\tc\x01\x7F", 8) + '\0',
-       "a b  c" + replacement + "\x7F" + replacement},
+      {"line ends and a tab as blanks, other controls and NUL as U+FFFD", std::string("a\nb\r\tc\x01\x1F\x7F", 9) + '\0',
+       "a b  c" + replacement + replacement + "\x7F" + replacement},
+      {"U+FFFF; overlong of three and four bytes; no lead byte past F4", "\xEF\xBF\xBF \xE0\x9F\xBF \xF0\x8F\xBF\xBF \xF5\x80\x80\x80",
+       replacement + " " + replacement + replacement + replacement + " " + replacement + replacement + replacement +
+           replacement + " " + replacement + replacement + replacement + replacement},
+      {"the least of three and four bytes kept", "\xE0\xA0\x80\xF0\x90\x80\x80", "\xE0\xA0\x80\xF0\x90\x80\x80"},
       {"100 characters shown whole", std::string(99, 'x') + "\xCE\xB8", std::string(99, 'x') + "\xCE\xB8"},
       {"101 cut to 99 and the ellipsis", std::string(101, 'x'), std::string(99, 'x') + ellipsis},
   };
