@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -295,6 +296,22 @@ TEST(Cif, ListOfTheCrystal) {
     EXPECT_EQ(run.err, t.err) << t.why;
     EXPECT_EQ(run.status, t.status) << t.why;
   }
+}
+
+// The drawing of a crystal's list: the sticks as tall as I, titled with the
+// data block's name; 2 2 2, whose I is 0, a stick of no height.
+TEST(Cif, DrawingOfTheCrystal) {
+  const std::string file = test::detail::temp_path("crystal_drawing");
+  const Outcome run =
+      run_xtalcalc("", {"--cif", data + "/silicon.cif", "--wavelength", "CuKa1", "--dmin", "1.5", "--svg", file});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const std::string svg = test::detail::slurp(file);
+  // The axis of I to 150, above 100; of the multiplicities, to 25.
+  for (const char* holds : {"<title>silicon</title>", ">I</text>", ">1 1 1</text>", ">2 2 0</text>", ">3 1 1</text>", ">150</text>"})
+    EXPECT_NE(svg.find(holds), std::string::npos) << holds;
+  EXPECT_EQ(svg.find(">multiplicity</text>"), std::string::npos);
+  std::remove(file.c_str());
 }
 
 // The sites as read, kept for what comes later: the type from the label where

@@ -339,7 +339,7 @@ TEST(CommandLine, RowsWithoutAnswers) {
 // The cell and the options: a malformed one is one usage diagnostic and
 // status 2, an impossible cell one diagnostic and status 1; nothing computed.
 TEST(CommandLine, CellsAndOptions) {
-  const std::string options = "the options are --cell (-c), --cif, --block, --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --two-theta, --help (-h) and --version";
+  const std::string options = "the options are --cell (-c), --cif, --block, --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --two-theta, --svg, --fwhm, --help (-h) and --version";
   const Case cases[] = {
       {"the system by number, by a prefix, in any case", {"--tsv", "-c", "2 4 5", "d", "0", "0", "1"}, "",
        "d\t0\t0\t1\t5\n", "", 0},

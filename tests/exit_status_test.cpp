@@ -592,10 +592,10 @@ TEST(Options, HelpVersionAndOthers) {
     std::vector<std::string> args;
     const char* problem;
   } others[] = {
-      {{"--bogus"}, "unknown option '--bogus': the options are --cell (-c), --cif, --block, --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --two-theta, --help (-h) and --version"},
+      {{"--bogus"}, "unknown option '--bogus': the options are --cell (-c), --cif, --block, --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --two-theta, --svg, --fwhm, --help (-h) and --version"},
       {{"1"}, "no cell: give it with --cell 'SYSTEM P1 ...' or --cif FILE (see --help), or no arguments for the dialogue"},
       {{""}, "no cell: give it with --cell 'SYSTEM P1 ...' or --cif FILE (see --help), or no arguments for the dialogue"},
-      {{"--bogus", "--help"}, "unknown option '--bogus': the options are --cell (-c), --cif, --block, --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --two-theta, --help (-h) and --version"},
+      {{"--bogus", "--help"}, "unknown option '--bogus': the options are --cell (-c), --cif, --block, --tsv, --header, --radians, --dmin, --centering, --laue, --space-group (-g), --wavelength, --energy (-e), --two-theta, --svg, --fwhm, --help (-h) and --version"},
       {{"--help", "extra"}, "extra argument 'extra' after '--help': give --help, -h or --version alone"},
       {{"--version", "--help"}, "extra argument '--help' after '--version': give --help, -h or --version alone"},
       {{"-h", "-h"}, "extra argument '-h' after '-h': give --help, -h or --version alone"},

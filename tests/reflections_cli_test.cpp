@@ -628,8 +628,113 @@ TEST(ReflectionList, BadInput) {
        "xtalcalc: the option '--ce' may be --cell or --centering: give more of its name\n", 2},
       {"a list of a cell that is not read", {"-c", "cubic", "--dmin", "1"}, "",
        "xtalcalc: a cubic cell takes 1 parameter (a), not 0\n", 2},
+      {"a drawing on standard output, where the rows go", {"-c", "cubic 4", "--dmin", "2", "--svg", "-"}, "",
+       "xtalcalc: --svg - would draw on standard output, where the rows go: give the drawing a file name\n", 2},
+      {"--svg - before --fwhm's checks", {"-c", "cubic 4", "--dmin", "2", "--svg=-", "--fwhm", "0"}, "",
+       "xtalcalc: --svg - would draw on standard output, where the rows go: give the drawing a file name\n", 2},
+      {"a width without a drawing", {"-c", "cubic 4", "--wavelength", "CuKa1", "--fwhm", "0.2"}, "",
+       "xtalcalc: --fwhm is the width of the drawing's peaks: give --svg FILE with it\n", 2},
+      {"a width without a wavelength: no 2θ to draw it in", {"-c", "cubic 4", "--dmin", "2", "--svg", "x.svg", "--fwhm", "0.2"},
+       "", "xtalcalc: --fwhm draws peaks in 2theta: give --wavelength or --energy with it\n", 2},
+      {"a width of zero", {"-c", "cubic 4", "-e", "8", "--svg", "x.svg", "--fwhm", "0"}, "",
+       "xtalcalc: the width '0' is not a positive number of degrees\n", 2},
+      {"a negative width", {"-c", "cubic 4", "-e", "8", "--svg", "x.svg", "--fwhm=-0.1"}, "",
+       "xtalcalc: the width '-0.1' is not a positive number of degrees\n", 2},
+      {"a width with a decimal comma", {"-c", "cubic 4", "-e", "8", "--svg", "x.svg", "--fwhm", "0,2"}, "",
+       "xtalcalc: the width '0,2' is not a positive number of degrees (a decimal comma? type 0.2)\n", 2},
+      {"an infinite width", {"-c", "cubic 4", "-e", "8", "--svg", "x.svg", "--fwhm", "inf"}, "",
+       "xtalcalc: the width 'inf' is not a positive number of degrees\n", 2},
+      {"a drawing without a list", {"-c", "cubic 4", "--svg", "x.svg", "d", "1", "0", "0"}, "",
+       "xtalcalc: --svg is for a list of reflections: give --dmin, --wavelength or --energy with it\n", 2},
+      {"a width without a list", {"-c", "cubic 4", "--fwhm", "0.2"}, "",
+       "xtalcalc: --fwhm is for a list of reflections: give --dmin, --wavelength or --energy with it\n", 2},
+      {"--s: --space-group or --svg", {"-c", "cubic 4", "--dmin", "2", "--s", "x.svg"}, "",
+       "xtalcalc: the option '--s' may be --space-group or --svg: give more of its name\n", 2},
+      {"the drawing named twice", {"-c", "cubic 4", "--dmin", "2", "--svg", "a.svg", "--sv", "b.svg"}, "",
+       "xtalcalc: the option --svg is given twice: give it once\n", 2},
   };
   for (const Case& t : cases) check(t);
+}
+
+// The list drawn: the rows on standard output as without --svg, the file
+// after them, a stick for each row at its 2θ (or d), the cell as typed on
+// top; the same bytes for the same run.
+TEST(ReflectionList, Drawing) {
+  const std::string file = detail::temp_path("drawing");
+  struct Run {
+    const char* why;
+    std::vector<std::string> args, drawing;  // the run's, and the drawing's after --svg FILE
+    std::size_t sticks;
+    std::vector<std::string> holds;
+    int status;
+    std::string err;
+  };
+  const Run runs[] = {
+      {"2θ with Cu Ka1, the cell's text as typed, escaped", {"-c", "cubic  4 ", "--wavelength", "CuKa1"}, {}, 28,
+       {"<title>cubic  4 </title>", "2\xCE\xB8 (\xC2\xB0)", ">multiplicity</text>", ">3 2 1</text>"}, 0, ""},
+      {"d alone, F centering", {"-c", "cubic 4", "--dmin", "1.1", "--centering", "F"}, {}, 5,
+       {"d (\xC3\x85)", ">1 1 1</text>", ">2 0 0</text>", ">2 2 0</text>", ">3 1 1</text>"}, 0, ""},
+      {"a profile with --energy", {"-c", "cubic 4", "--energy", "8.04", "--dmin", "1.5"}, {"--fwhm", "0.25"}, 6,
+       {"stroke=\"#c0392b\""}, 0, ""},
+      {"the row whose 2θ is nan has no stick; status 1 after the drawing",
+       {"-c", "cubic 4.1", "--dmin", "2", "--wavelength", "8.2"}, {}, 0, {"d=\"M0 0\""}, 1,
+       "xtalcalc: 2theta is nan in 1 row: so near 180 degrees, or for a d of so few digits, it has no six digits\n"},
+  };
+  for (const Run& r : runs) {
+    std::vector<std::string> with = r.args;
+    with.insert(with.end(), {"--svg", file});
+    with.insert(with.end(), r.drawing.begin(), r.drawing.end());
+    const Outcome plain = run_xtalcalc("", r.args), drawn = run_xtalcalc("", with);
+    EXPECT_EQ(drawn.out, plain.out) << r.why;
+    EXPECT_EQ(drawn.status, r.status) << r.why;
+    EXPECT_EQ(drawn.err, r.err) << r.why;
+    const std::string svg = detail::slurp(file);
+    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u)
+        << r.why;
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n") << r.why;
+    const std::size_t from = svg.find("stroke=\"#1f3a93\"");
+    ASSERT_NE(from, std::string::npos) << r.why;
+    const std::string sticks = svg.substr(from, svg.find("/>", from) - from);
+    EXPECT_EQ(std::count(sticks.begin(), sticks.end(), 'V'), std::ptrdiff_t(r.sticks)) << r.why;
+    for (const std::string& h : r.holds) EXPECT_NE(svg.find(h), std::string::npos) << r.why << ": " << h;
+    run_xtalcalc("", with);
+    EXPECT_EQ(detail::slurp(file), svg) << r.why << ": the same bytes again";
+  }
+  std::remove(file.c_str());
+}
+
+// A drawing that cannot be written: the rows are written first, then one
+// diagnostic with the file's name as given (on one line) and the system's
+// reason, status 2.
+TEST(ReflectionList, DrawingNotWritten) {
+  const std::string folder = detail::temp_path("undrawn");  // a file: nothing can be made below it
+  const std::vector<std::string> list = {"-c", "cubic 4", "--dmin", "2", "--tsv"};
+  const std::string rows = "1\t0\t0\t4\t6\n1\t1\t0\t2.82843\t12\n1\t1\t1\t2.3094\t8\n2\t0\t0\t2\t6\n";
+  struct Case {
+    std::string file, shown;
+    int error;
+  };
+#ifdef _WIN32
+  const bool windows = true;
+#else
+  const bool windows = false;
+#endif
+  // Windows finds no such folder, and takes no line end in a name.
+  std::vector<Case> cases = {{folder + "/p.svg", folder + "/p.svg", windows ? ENOENT : ENOTDIR},
+                             {folder + "/no\nsuch/p.svg", folder + "/no such/p.svg", windows ? EINVAL : ENOTDIR}};
+#ifndef _WIN32
+  if (access("/dev/full", W_OK) == 0) cases.push_back({"/dev/full", "/dev/full", ENOSPC});
+#endif
+  for (const Case& c : cases) {
+    std::vector<std::string> args = list;
+    args.insert(args.end(), {"--svg", c.file});
+    const Outcome run = run_xtalcalc("", args);
+    EXPECT_EQ(run.out, rows) << c.file;
+    EXPECT_EQ(run.err, "xtalcalc: " + c.shown + ": cannot write the file: " + std::generic_category().message(c.error) +
+                           "\n") << c.file;
+    EXPECT_EQ(run.status, 2) << c.file;
+  }
+  std::remove(folder.c_str());
 }
 
 #ifndef _WIN32

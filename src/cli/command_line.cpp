@@ -26,7 +26,7 @@ struct Options {
   const char* cell = nullptr;
   const char* cif = nullptr;    // the file, - for standard input
   const char* block = nullptr;  // its data block
-  ListOptions list;  // --dmin, --centering, --laue, --space-group, --wavelength, --energy
+  ListOptions list;  // --dmin, --centering, --laue, --space-group, --wavelength, --energy, --svg, --fwhm
   int alone_at = 0;           // the place in argv of the first --help or --version
   std::vector<int> operands;  // their places in argv
 };
@@ -100,6 +100,13 @@ constexpr Option options[] = {
     {"two-theta", nullptr, "MIN,MAX", "a range, as in --two-theta 20,80", nullptr, &ListOptions::two_theta, nullptr, 2,
      "with a wavelength, the rows whose 2theta is from MIN to MAX\n"
      "                    degrees"},
+    {"svg", nullptr, "FILE", "a file, as in --svg copper.svg", nullptr, &ListOptions::svg, nullptr, 2,
+     "also draw the list in an SVG file, sticks at 2theta (at d\n"
+     "                    without a wavelength); not -, as the rows go to\n"
+     "                    standard output"},
+    {"fwhm", nullptr, "W", "a value, as in --fwhm 0.3", nullptr, &ListOptions::fwhm, nullptr, 2,
+     "with --svg and a wavelength, Gaussian peaks W degrees of\n"
+     "                    2theta wide at half height, summed over the sticks"},
     {"help", "-h", nullptr, nullptr, nullptr, nullptr, &Options::help, 0, ""},
     {"version", nullptr, nullptr, nullptr, nullptr, nullptr, &Options::version, 0, ""},
 };
@@ -347,8 +354,10 @@ const char* const help_head =
     "       xtalcalc --cif FILE [--block NAME] [--tsv [--header]] [--radians] [QUESTION ...]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] [--centering X] [--laue CLASS]\n"
     "                [--wavelength L | --energy E] [--tsv [--header]]\n"
+    "                [--svg FILE [--fwhm W]]\n"
     "       xtalcalc --cell 'SYSTEM P1 P2 ...' [--dmin D] --space-group SYMBOL\n"
     "                [--wavelength L | --energy E] [--tsv [--header]]\n"
+    "                [--svg FILE [--fwhm W]]\n"
     "\n"
     "Interplanar spacings and the angles between planes and between zone axes,\n"
     "for the seven crystal systems.\n"
@@ -483,6 +492,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     cif_cell = crystal.crystal.cell;
     cif_crystal.name = std::strcmp(o.cif, "-") == 0 ? "standard input" : o.cif;
     cif_crystal.sites = crystal.crystal.sites;
+    cif_crystal.title = crystal.crystal.block;
     cif_group = crystal.crystal.space_group;
   }
   const CellReading cell = read_cell(o.cif ? cif_cell.c_str() : o.cell);
@@ -503,10 +513,13 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
       err << "xtalcalc: " << cif_crystal.name << ": the space group " << quoted(cif_group) << " cannot be listed\n";
       return 2;
     }
-    return run_list(o.list, cell.cell, o.cif ? &cif_crystal : nullptr, o.tsv, o.header, o.in_radians, out, err);
+    ListOptions list = o.list;
+    list.title = o.cif ? cif_crystal.title.c_str() : o.cell;
+    return run_list(list, cell.cell, o.cif ? &cif_crystal : nullptr, o.tsv, o.header, o.in_radians, out, err);
   }
-  if (o.list.centering || o.list.laue || o.list.space_group) {
-    err << "xtalcalc: --" << (o.list.centering ? "centering" : o.list.laue ? "laue" : "space-group")
+  if (o.list.centering || o.list.laue || o.list.space_group || o.list.svg || o.list.fwhm) {
+    err << "xtalcalc: --"
+        << (o.list.centering ? "centering" : o.list.laue ? "laue" : o.list.space_group ? "space-group" : o.list.svg ? "svg" : "fwhm")
         << " is for a list of reflections: give --dmin, --wavelength or --energy with it\n";
     return 2;
   }

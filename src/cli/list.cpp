@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "format/number.hpp"
 #include "format/typed.hpp"
 #include "reflections/listing.hpp"
+#include "reflections/pattern.hpp"
 #include "reflections/reflections.hpp"
 #include "reflections/space_group.hpp"
 #include "reflections/two_theta.hpp"
@@ -163,6 +167,25 @@ void within_two_theta(reflections::List& list, double lambda, double least, doub
   list.rows.resize(kept);
 }
 
+// Writes `text` to the file `path`: "" where it is written, else the
+// diagnostic "PATH: cannot write the file: REASON", on one line.
+std::string write_file(const char* path, const std::string& text) {
+  errno = 0;
+  std::FILE* file = std::fopen(path, "wb");
+  int error = errno;
+  if (file) {
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    if (!written) error = errno;
+    if (std::fclose(file) != 0 && written) written = false, error = errno;
+    if (written) return "";
+  }
+  std::string problem = std::string(path) + ": cannot write the file: " +
+                        (error != 0 ? std::generic_category().message(error) : std::string("the write failed"));
+  for (char& c : problem)
+    if (c == '\n' || c == '\r') c = ' ';
+  return problem;
+}
+
 }  // namespace
 
 int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal, bool tsv, bool header, bool in_radians, std::ostream& out,
@@ -198,6 +221,16 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
     if (!read || !(0 <= least_angle && least_angle <= most_angle && most_angle <= 180))
       return usage("the 2theta range " + quoted(typed) +
                    " is not MIN,MAX in degrees, 0 <= MIN <= MAX <= 180, as in --two-theta 20,80");
+  }
+  double fwhm = std::nan("");
+  if (o.svg && std::strcmp(o.svg, "-") == 0)
+    return usage("--svg - would draw on standard output, where the rows go: give the drawing a file name");
+  if (o.fwhm) {
+    if (!o.svg) return usage("--fwhm is the width of the drawing's peaks: give --svg FILE with it");
+    if (std::isnan(lambda)) return usage("--fwhm draws peaks in 2theta: give --wavelength or --energy with it");
+    fwhm = positive(o.fwhm);
+    if (std::isnan(fwhm))
+      return usage("the width " + quoted(o.fwhm) + " is not a positive number of degrees" + not_decimal_note(o.fwhm));
   }
   double D = std::isnan(lambda) ? std::nan("") : lambda / 2;
   if (o.dmin) {
@@ -300,6 +333,13 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
   if (!written.problem.empty()) {
     err << "xtalcalc: " << written.problem << '\n';
     return 2;
+  }
+  if (o.svg) {
+    reflections::Pattern pattern = reflections::pattern_of(
+        list, lambda, o.title ? o.title : "", with_atoms && !intensities.i.empty() ? intensities.i.data() : nullptr);
+    pattern.fwhm = fwhm;
+    const std::string problem = write_file(o.svg, reflections::svg(pattern));
+    if (!problem.empty()) return usage(problem);
   }
   if (written.without_two_theta > 0) {
     err << "xtalcalc: 2theta is nan in " << written.without_two_theta << " row"

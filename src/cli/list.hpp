@@ -24,6 +24,9 @@ struct ListOptions {
   const char* wavelength = nullptr;
   const char* energy = nullptr;  // keV, for the wavelength hc/E
   const char* two_theta = nullptr;  // MIN,MAX in degrees
+  const char* svg = nullptr;     // the file the pattern is drawn in
+  const char* fwhm = nullptr;    // degrees of 2θ, its peaks' width
+  const char* title = nullptr;   // the drawing's: the cell as typed, or the CIF's block
   bool asked() const { return dmin || wavelength || energy || two_theta; }
 };
 
@@ -36,17 +39,20 @@ constexpr double hc = 12.398419843320026;
 // degrees or, where `in_radians`, radians, and returns the exit status: 2
 // for an option that cannot be read, a centering or Laue class that does not
 // fit the lattice, a space group that does not fit the cell or that a
-// centering or Laue class given beside it does not agree with, or a D beyond
-// what the list takes, with nothing written; 1
+// centering or Laue class given beside it does not agree with, a D beyond
+// what the list takes, or a drawing that cannot be made (--svg -, --fwhm
+// without a wavelength or not a positive number), with nothing written; 1
 // where the list has no rows (with the largest d it would have), the cell is
 // too thin for the list or some 2θ has no six digits; 2 where the output
-// could not be written. One line on `err` says why.
+// or the drawing, which follows the rows, could not be written. One line on
+// `err` says why.
 //
 // A crystal's list (`crystal` not null) takes its space group, and a
 // --space-group beside it is refused; with atom sites, each row has |F| and,
 // with a wavelength, I, and some |F| or I without six digits is status 1.
 struct CrystalList {
-  std::string name;  // the file, or "standard input", for its diagnostics
+  std::string name;   // the file, or "standard input", for its diagnostics
+  std::string title;  // its data block's name, for the drawing
   reflections::Group group;
   std::vector<crystal::Site> sites;
 };
