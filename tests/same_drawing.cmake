@@ -1,9 +1,9 @@
-# cmake -D PROGRAM=... -D DRAWN=... -D COMMITTED=... [-D EMULATOR=...] -P same_drawing.cmake
-# Draws copper's pattern as README.md shows the command, into DRAWN, and
-# compares it byte for byte with the file COMMITTED beside README.md.
+# cmake -D PROGRAM=... -D ARGS=... -D DRAWN=... -D COMMITTED=... [-D EMULATOR=...] -P same_drawing.cmake
+# Draws a pattern as README.md shows the command (its arguments ARGS, a list,
+# before --svg), into DRAWN, and compares it byte for byte with the file
+# COMMITTED beside README.md.
 file(REMOVE "${DRAWN}")
-execute_process(COMMAND ${EMULATOR} "${PROGRAM}" -c "cubic 3.615" --centering F --wavelength CuKa1 --fwhm 0.4
-                        --svg "${DRAWN}"
+execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${ARGS} --svg "${DRAWN}"
                 OUTPUT_QUIET RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "the drawing failed (status ${status}): ${err}")
