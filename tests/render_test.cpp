@@ -72,10 +72,11 @@ Picture read_png(const std::string& path, std::string& why) {
     const unsigned char filter = raw[y * (stride + 1)];
     const unsigned char* in = &raw[y * (stride + 1) + 1];
     unsigned char* out = &rows[y * stride];
+    const unsigned char* above = y > 0 ? &rows[(y - 1) * stride] : nullptr;
     for (std::size_t i = 0; i < stride; ++i) {
       const int a = i >= std::size_t(channels) ? out[i - std::size_t(channels)] : 0;
-      const int b = y > 0 ? out[i - stride] : 0;
-      const int c = y > 0 && i >= std::size_t(channels) ? out[i - stride - std::size_t(channels)] : 0;
+      const int b = above ? above[i] : 0;
+      const int c = above && i >= std::size_t(channels) ? above[i - std::size_t(channels)] : 0;
       int predicted = 0;
       switch (filter) {
         case 0: break;
