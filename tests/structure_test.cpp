@@ -127,6 +127,18 @@ TEST(Structure, SpecialDistance) {
   for (const auto& t : cases) EXPECT_NEAR(magnitudes({site("C", t.x, 0, 0)}, "P -1", cell, list)[0], t.F, 1e-12) << t.why;
 }
 
+// The group that the near copies generate: in P 4 with a = 10, a site 0.3
+// Angstrom off the fourfold axis has the copies of 4 and 4^3 within 0.42
+// Angstrom, and that of 2 at 0.6; the group they generate, all four, puts
+// it on the axis, one atom: F(1 0 0) = f. The three alone would put it off.
+TEST(Structure, SiteSymmetryIsAGroup) {
+  const lattice::Cell cell{10, 10, 5, right, right, right, lattice::System::tetragonal};
+  const reflections::List list = rows(cell, {{1, 0, 0}, {1, 1, 1}});
+  const std::vector<double> f = magnitudes({site("C", 0.03, 0, 0.2)}, "P 4", cell, list);
+  EXPECT_NEAR(f[0], f0("C", 10), 1e-12);
+  EXPECT_NEAR(f[1], f0("C", list.rows[1].d), 1e-12);
+}
+
 // Silicon, F d -3 m (origin choice 2, Si on 8a at 1/8 1/8 1/8): F(2 2 2) is
 // cancelled by the positions and is 0, not 1e-15; F(1 1 1) = 4 sqrt(2) f and
 // F(2 2 0) = 8 f. A general position's copies and the screws and glides

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "lattice/lattice.hpp"
 
@@ -13,11 +14,70 @@ namespace {
 constexpr double eps = std::numeric_limits<double>::epsilon();
 constexpr double two_pi = 2 * lattice::pi;
 
-// R of an operation as it acts on x: the transpose of m, which acts on (h k l).
-double rotation(const reflections::Group::Operation& o, int i, int j) { return o.m[j][i]; }
-
 // The six of a symmetric 3x3 tensor in the order 11 22 33 12 13 23.
 constexpr int pair_of[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
+
+// An operation of the group on x: x' = R x + t/24.
+struct Motion {
+  int R[3][3];
+  int t[3];
+};
+
+// The copy of x that m makes, as its move d from x to the nearest of its
+// lattice images.
+struct Image {
+  double d[3];
+};
+Image image(const Motion& m, const double* x) {
+  Image im;
+  for (int i = 0; i < 3; ++i) {
+    double y = m.t[i] / 24.0;
+    for (int j = 0; j < 3; ++j) y += m.R[i][j] * x[j];
+    im.d[i] = y - x[i];
+    im.d[i] -= std::nearbyint(im.d[i]);
+  }
+  return im;
+}
+
+// The operations that move x less than special_distance, by the metric G.
+std::vector<std::size_t> within(const std::vector<Motion>& whole, const double* x, const double (&G)[3][3]) {
+  std::vector<std::size_t> found;
+  for (std::size_t g = 0; g < whole.size(); ++g) {
+    const Image im = image(whole[g], x);
+    double d2 = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) d2 += im.d[i] * G[i][j] * im.d[j];
+    if (d2 < special_distance * special_distance) found.push_back(g);
+  }
+  return found;
+}
+
+// The operations of the group that those given generate, sorted: their
+// products, R1 R2 and R1 t2 + t1 modulo whole cells, until none is new.
+std::vector<std::size_t> closure(const std::vector<Motion>& whole, std::vector<std::size_t> set) {
+  const auto index_of = [&](const Motion& m) {
+    for (std::size_t g = 0; g < whole.size(); ++g)
+      if (std::equal(&m.R[0][0], &m.R[0][0] + 9, &whole[g].R[0][0]) && std::equal(m.t, m.t + 3, whole[g].t)) return g;
+    return whole.size();
+  };
+  for (std::size_t at = 0; at < set.size(); ++at)
+    for (std::size_t with = 0; with <= at; ++with)
+      for (const auto& [p, q] : {std::pair{set[at], set[with]}, std::pair{set[with], set[at]}}) {
+        Motion m{};
+        for (int i = 0; i < 3; ++i) {
+          int t = whole[p].t[i];
+          for (int j = 0; j < 3; ++j) {
+            t += whole[p].R[i][j] * whole[q].t[j];
+            for (int k = 0; k < 3; ++k) m.R[i][j] += whole[p].R[i][k] * whole[q].R[k][j];
+          }
+          m.t[i] = (t % 24 + 24) % 24;
+        }
+        const std::size_t g = index_of(m);
+        if (g < whole.size() && std::find(set.begin(), set.end(), g) == set.end()) set.push_back(g);
+      }
+  std::sort(set.begin(), set.end());
+  return set;
+}
 
 }  // namespace
 
@@ -37,7 +97,18 @@ Structure structure(const std::vector<Site>& sites, const reflections::Group& gr
   const lattice::ReciprocalCell r = lattice::reciprocal_cell(cell);
   const double N[3] = {r.ar, r.br, r.cr};
 
-  std::vector<std::string> elements;
+  // Every operation of the group, the centering's translations with each.
+  std::vector<Motion> whole;
+  for (const reflections::Group::Operation& o : s.operations)
+    for (const std::array<int, 3>& c : centering) {
+      Motion m{};
+      for (int i = 0; i < 3; ++i) {
+        m.t[i] = ((o.t[i] + c[i]) % 24 + 24) % 24;
+        for (int j = 0; j < 3; ++j) m.R[i][j] = o.m[j][i];
+      }
+      whole.push_back(m);
+    }
+
   for (const Site& site : sites) {
     Atom atom{};
     Scattering k;
@@ -64,39 +135,40 @@ Structure structure(const std::vector<Site>& sites, const reflections::Group& gr
       }
     }
 
-    // The copies that the operations make within special_distance of the
-    // site: their mean is the site's exact position, and the mean of their
-    // U* its U*.
-    const double x[3] = {site.x, site.y, site.z};
-    double sum[3] = {}, u_sum[3][3] = {};
-    int kept = 0;
-    for (const reflections::Group::Operation& o : s.operations)
-      for (const std::array<int, 3>& c : centering) {
-        double d[3], y[3];
-        for (int i = 0; i < 3; ++i) {
-          y[i] = (o.t[i] + c[i]) / 24.0;
-          for (int j = 0; j < 3; ++j) y[i] += rotation(o, i, j) * x[j];
-          d[i] = y[i] - x[i];
-          d[i] -= std::nearbyint(d[i]);
-        }
-        double d2 = 0;
-        for (int i = 0; i < 3; ++i)
-          for (int j = 0; j < 3; ++j) d2 += d[i] * G[i][j] * d[j];
-        if (!(d2 < special_distance * special_distance)) continue;
-        ++kept;
-        for (int i = 0; i < 3; ++i) sum[i] += x[i] + d[i];
-        for (int i = 0; i < 3; ++i)
-          for (int j = 0; j < 3; ++j)
-            for (int p = 0; p < 3; ++p)
-              for (int q = 0; q < 3; ++q) u_sum[i][j] += rotation(o, i, p) * U[p][q] * rotation(o, j, q);
+    // The site's symmetry: the group that the operations moving it less than
+    // special_distance generate, the mean of its copies under that group the
+    // exact position, fixed by it, and again from there until no operation
+    // more comes within the distance; the mean of their U* its U*.
+    double x[3] = {site.x, site.y, site.z};
+    std::vector<std::size_t> kept;
+    for (int round = 0; round < 8; ++round) {
+      std::vector<std::size_t> near = closure(whole, within(whole, x, G));
+      if (near.empty()) break;  // a NaN coordinate: no copy is near
+      const bool same = near == kept;
+      kept = std::move(near);
+      double sum[3] = {};
+      for (std::size_t g : kept) {
+        const Image im = image(whole[g], x);
+        for (int i = 0; i < 3; ++i) sum[i] += x[i] + im.d[i];
       }
-    if (kept == 0) kept = 1, std::copy(x, x + 3, sum);  // a NaN coordinate: no copy is near
-    for (int i = 0; i < 3; ++i) atom.x[i] = sum[i] / kept;
-    atom.weight = site.occupancy / kept;
+      for (int i = 0; i < 3; ++i) x[i] = sum[i] / double(kept.size());
+      if (same) break;
+    }
+    const double n = kept.empty() ? 1 : double(kept.size());
+    double u_sum[3][3] = {};
+    for (std::size_t g : kept)
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+          for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q) u_sum[i][j] += whole[g].R[i][p] * U[p][q] * whole[g].R[j][q];
+    if (kept.empty()) u_sum[0][0] = U[0][0], u_sum[1][1] = U[1][1], u_sum[2][2] = U[2][2],
+                      u_sum[0][1] = U[0][1], u_sum[0][2] = U[0][2], u_sum[1][2] = U[1][2];
+    std::copy(x, x + 3, atom.x);
+    atom.weight = site.occupancy / n;
     atom.aniso = site.aniso;
     atom.b = site.aniso || std::isnan(site.u_iso) ? 0 : 8 * lattice::pi * lattice::pi * site.u_iso;
     for (int p = 0; p < 6; ++p)
-      atom.beta[p] = site.aniso ? 2 * lattice::pi * lattice::pi * u_sum[pair_of[p][0]][pair_of[p][1]] / kept : 0;
+      atom.beta[p] = site.aniso ? 2 * lattice::pi * lattice::pi * u_sum[pair_of[p][0]][pair_of[p][1]] / n : 0;
     s.atoms.push_back(atom);
   }
   return s;
