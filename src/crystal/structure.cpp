@@ -97,7 +97,8 @@ Structure structure(const std::vector<Site>& sites, const reflections::Group& gr
   const lattice::ReciprocalCell r = lattice::reciprocal_cell(cell);
   const double N[3] = {r.ar, r.br, r.cr};
 
-  // Every operation of the group, the centering's translations with each.
+  // Every operation of the group, the centering's translations with each;
+  // the identity first.
   std::vector<Motion> whole;
   for (const reflections::Group::Operation& o : s.operations)
     for (const std::array<int, 3>& c : centering) {
@@ -154,15 +155,14 @@ Structure structure(const std::vector<Site>& sites, const reflections::Group& gr
       for (int i = 0; i < 3; ++i) x[i] = sum[i] / double(kept.size());
       if (same) break;
     }
-    const double n = kept.empty() ? 1 : double(kept.size());
+    if (kept.empty()) kept = {0};  // the identity alone
+    const double n = double(kept.size());
     double u_sum[3][3] = {};
     for (std::size_t g : kept)
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
           for (int p = 0; p < 3; ++p)
             for (int q = 0; q < 3; ++q) u_sum[i][j] += whole[g].R[i][p] * U[p][q] * whole[g].R[j][q];
-    if (kept.empty()) u_sum[0][0] = U[0][0], u_sum[1][1] = U[1][1], u_sum[2][2] = U[2][2],
-                      u_sum[0][1] = U[0][1], u_sum[0][2] = U[0][2], u_sum[1][2] = U[1][2];
     std::copy(x, x + 3, atom.x);
     atom.weight = site.occupancy / n;
     atom.aniso = site.aniso;

@@ -52,11 +52,13 @@ inline double f0(const Scattering& k, double s2) {
 }
 
 // Copies of a site closer than this, in Angstrom, are one atom on a special
-// position, at their mean (cctbx's min_distance_sym_equiv, 0.5 Angstrom).
+// position (cctbx's min_distance_sym_equiv): the operations that bring them
+// so close generate the site's symmetry, and the mean of its copies under
+// that group is its exact position.
 constexpr double special_distance = 0.5;
 
 // The atoms as the sum takes them: each site at its exact position with the
-// weight occ / (the operations that keep it), summed over every operation
+// weight occ / (the operations of its symmetry), summed over every operation
 // of the group but the centering's, whose sum is their count for every
 // reflection that the centering allows.
 struct Atom {
