@@ -137,6 +137,22 @@ TEST(Structure, SiteSymmetryIsAGroup) {
   const std::vector<double> f = magnitudes({site("C", 0.03, 0, 0.2)}, "P 4", cell, list);
   EXPECT_NEAR(f[0], f0("C", 10), 1e-12);
   EXPECT_NEAR(f[1], f0("C", list.rows[1].d), 1e-12);
+  // Again from where it lands: in P 4 3 2 with a = 5, a site near the
+  // fourfold axis at z = 0.4516 lands on it, 0.24 Angstrom from 0 0 1/2,
+  // whose 422 then comes within the distance; there, weight 1/8 and copies at
+  // 0 0 1/2, 1/2 0 0 and 0 1/2 0: F(1 0 0) = f. On the axis at 0.4516 it
+  // would be 2.09 f.
+  const lattice::Cell cube{5, 5, 5, right, right, right, lattice::System::cubic};
+  const reflections::List one = rows(cube, {{1, 0, 0}});
+  EXPECT_NEAR(magnitudes({site("C", 0.021112, -0.049156, 0.451561)}, "P 4 3 2", cube, one)[0], f0("C", 5), 1e-12);
+  // Where the rounds alone stop short of a group: in P 6/m m m (a = 5, c =
+  // 4), a site 0.46 Angstrom from 0 0 1/2 whose near copies' group is the
+  // whole 6/mmm of that point, one atom there, F(1 0 0) = f, as cctbx has it;
+  // the near copies alone would leave it two, 0.2 Angstrom off.
+  const lattice::Cell hexagonal{5, 5, 4, right, right, 2 * pi / 3, lattice::System::hexagonal};
+  const reflections::List hex_rows = rows(hexagonal, {{1, 0, 0}});
+  EXPECT_NEAR(magnitudes({site("C", 0.054170, -0.052223, 0.508164)}, "P 6/m m m", hexagonal, hex_rows)[0], f0("C", 5 * std::sqrt(3.0) / 2),
+              1e-12);
 }
 
 // Silicon, F d -3 m (origin choice 2, Si on 8a at 1/8 1/8 1/8): F(2 2 2) is
