@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "lattice/lattice.hpp"
+#include "lattice/precision.hpp"
 
 namespace xtalcalc::crystal {
 
@@ -181,12 +182,8 @@ namespace {
 // product of Veltkamp's halves), and the whole turns taken off exactly.
 void phases(double x, int most, double* re, double* im, std::size_t stride) {
   x -= std::floor(x);  // exact: a coordinate of any size modulo 1
-  const auto split = [](double z, double& hi, double& lo) {
-    const double t = 134217729.0 * z;  // 2^27 + 1
-    hi = t - (t - z), lo = z - hi;
-  };
   double xh, xl;
-  split(x, xh, xl);
+  lattice::detail::split(x, xh, xl);
   for (int n = -most; n <= most; ++n) {
     const double nd = n;  // |n| < 2^26: its halves are n and 0
     const double p = nd * x;
@@ -245,9 +242,9 @@ Intensities intensities(const Structure& s, const reflections::List& list, doubl
   std::vector<double> factor(block), absolute(block), error(block);
   const double terms = double(ops) * double(atoms), compensation = 26 + terms * terms * eps;
   const auto add = [](double& sum, double& low, double x) {
-    const double t = sum + x, z = t - sum;
-    low += (sum - (t - z)) + (x - z);
-    sum = t;
+    double e;
+    sum = lattice::detail::two_sum(sum, x, e);
+    low += e;
   };
   for (std::size_t first = 0; first < atoms; first += block) {
     const std::size_t n = std::min(block, atoms - first);

@@ -66,13 +66,16 @@ inline double two_sum(double x, double y, double& e) {
   return s;
 }
 
+// Veltkamp's halves of z: hi + lo = z exactly, each of 26 bits or fewer, so
+// that the product of two halves is exact (z within 2^±900).
+inline void split(double z, double& hi, double& lo) {
+  const double t = 134217729.0 * z;  // 2^27 + 1
+  hi = t - (t - z), lo = z - hi;
+}
+
 // Whether x·y is p exactly: Dekker's product, from Veltkamp's halves of x and
 // y, gives the rounding error of x·y exactly (x, y and x·y within 2^±900).
 inline bool exact_product(double x, double y, double p) {
-  const auto split = [](double z, double& hi, double& lo) {
-    const double t = 134217729.0 * z;  // 2^27 + 1
-    hi = t - (t - z), lo = z - hi;
-  };
   double xh, xl, yh, yl;
   split(x, xh, xl), split(y, yh, yl);
   const double q = x * y;
