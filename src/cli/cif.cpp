@@ -282,12 +282,6 @@ std::vector<Site> sites(cif::Block& b) {
   return found;
 }
 
-// The diagnostic on one line, whatever the file's name holds.
-void one_line(std::string& problem) {
-  for (char& c : problem)
-    if (c == '\n' || c == '\r') c = ' ';
-}
-
 std::string lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');

@@ -181,8 +181,7 @@ std::string write_file(const char* path, const std::string& text) {
   }
   std::string problem = std::string(path) + ": cannot write the file: " +
                         (error != 0 ? std::generic_category().message(error) : std::string("the write failed"));
-  for (char& c : problem)
-    if (c == '\n' || c == '\r') c = ' ';
+  one_line(problem);
   return problem;
 }
 

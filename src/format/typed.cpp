@@ -110,4 +110,9 @@ std::string quoted(const std::string& typed, bool utf8) {
   return "'" + safe + (at < typed.size() ? "'..." : "'");
 }
 
+void one_line(std::string& problem) {
+  for (char& c : problem)
+    if (c == '\n' || c == '\r') c = ' ';
+}
+
 }  // namespace xtalcalc

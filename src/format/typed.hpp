@@ -39,6 +39,10 @@ bool utf8_locale();
 // the terminal shows them.
 std::string quoted(const std::string& typed, bool utf8 = utf8_locale());
 
+// A diagnostic kept on one line, whatever a file's name in it holds: each
+// line end (CR, LF) a blank.
+void one_line(std::string& problem);
+
 }  // namespace xtalcalc
 
 #endif
