@@ -432,4 +432,37 @@ TEST(Structure, Intensities) {
   EXPECT_EQ(in.without_digits, 0u);
 }
 
+// I near 2theta = 180: LP's cos theta = sqrt((1 - x)(1 + x)), x = sin theta,
+// carries x's error times x^2/(1 - x^2), some 1/(2 (1 - x)). One atom, one
+// row of exact d = 4, lambda = 8 (1 - e): its I, the strongest, is 100 where
+// twice that bound (its own and the strongest's) is within 1e-8, e = 1e-7
+// (2.2e-9), and nan where it is not, e = 5e-9 (4.4e-8).
+TEST(Structure, IntensityNear180) {
+  const lattice::Cell cell{4, 4, 4, right, right, right, lattice::System::cubic};
+  reflections::List list = rows(cell, {{1, 0, 0}});
+  list.rows[0].error = reflections::exact_d;
+  const crystal::Structure s = crystal::structure({site("C", 0, 0, 0)}, group("P 1"), cell);
+  const struct {
+    double e;
+    bool digits;
+  } cases[] = {{1e-7, true}, {5e-9, false}};
+  for (const auto& t : cases) {
+    const crystal::Intensities in = crystal::intensities(s, list, 8 * (1 - t.e));
+    EXPECT_EQ(in.i[0] == 100, t.digits) << t.e;
+    EXPECT_EQ(std::isnan(in.i[0]), !t.digits) << t.e;
+  }
+  // The strongest row's bound is in every other row's I: with b = 8.1, (0 1
+  // 0) at x = 0.49 has its own I to some 1e-15, but over (1 0 0)'s, the
+  // strongest by its LP near 180.
+  const lattice::Cell longer{4, 8.1, 4, right, right, right, lattice::System::orthorhombic};
+  reflections::List two = rows(longer, {{1, 0, 0}, {0, 1, 0}});
+  two.rows[0].error = two.rows[1].error = reflections::exact_d;
+  const crystal::Structure c = crystal::structure({site("C", 0, 0, 0)}, group("P 1"), longer);
+  for (const auto& t : cases) {
+    const crystal::Intensities in = crystal::intensities(c, two, 8 * (1 - t.e));
+    EXPECT_EQ(in.i[0] == 100, t.digits) << t.e;
+    EXPECT_EQ(std::isnan(in.i[1]), !t.digits) << t.e;
+  }
+}
+
 }  // namespace
