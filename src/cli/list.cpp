@@ -326,16 +326,16 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
     if (!structure.problem.empty()) return usage(crystal->name + ": " + structure.problem);
     intensities = crystal::intensities(structure, list, lambda);
   }
-  const reflections::Written written =
-      reflections::write(out, list, lambda, tsv, in_radians, tsv && header, with_atoms ? intensities.f.data() : nullptr,
-                         with_atoms && !intensities.i.empty() ? intensities.i.data() : nullptr);
+  // The columns |F| and I, where the crystal has them.
+  const double* f = with_atoms ? intensities.f.data() : nullptr;
+  const double* i = with_atoms && !intensities.i.empty() ? intensities.i.data() : nullptr;
+  const reflections::Written written = reflections::write(out, list, lambda, tsv, in_radians, tsv && header, f, i);
   if (!written.problem.empty()) {
     err << "xtalcalc: " << written.problem << '\n';
     return 2;
   }
   if (o.svg) {
-    reflections::Pattern pattern = reflections::pattern_of(
-        list, lambda, o.title ? o.title : "", with_atoms && !intensities.i.empty() ? intensities.i.data() : nullptr);
+    reflections::Pattern pattern = reflections::pattern_of(list, lambda, o.title ? o.title : "", i);
     pattern.fwhm = fwhm;
     const std::string problem = write_file(o.svg, reflections::svg(pattern));
     if (!problem.empty()) return usage(problem);
