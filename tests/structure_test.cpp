@@ -305,14 +305,17 @@ TEST(Structure, PhasesOfLargeIndices) {
 }
 
 // The tables of phases in blocks of atoms, as a small `memory` makes them:
-// the same |F| to the last bits of rounding, whatever the block.
+// the same |F| to the last bits of rounding, whatever the block. An atom's
+// tables take 16 (2 (7 + 4 + 12) + 3) = 784 bytes here: 1 byte is blocks of
+// one, 2000 of two, 5000 of six, 5487 of six and one, and 5488 all seven in
+// one block, at the size.
 TEST(Structure, BlocksOfAtoms) {
   const lattice::Cell cell{7.1, 8.3, 9.2, 1.5, 1.7, 1.9, lattice::System::triclinic};
   const reflections::List list = rows(cell, {{1, 0, 0}, {3, -2, 5}, {-7, 4, 1}, {0, 0, 12}});
   std::vector<crystal::Site> sites;
   for (int i = 0; i < 7; ++i) sites.push_back(site(i % 2 ? "O" : "Fe", 0.11 * i, 0.37 * i - 0.2, 0.05 + 0.13 * i, 0.01 * i));
   const std::vector<double> whole = magnitudes(sites, "P -1", cell, list);
-  for (double memory : {1.0, 2000.0, 5000.0})
+  for (double memory : {1.0, 2000.0, 5000.0, 5487.0, 5488.0})
     for (std::size_t i = 0; i < whole.size(); ++i)
       EXPECT_NEAR(magnitudes(sites, "P -1", cell, list, memory)[i], whole[i], 1e-12 * whole[i]) << memory;
 }
