@@ -263,6 +263,13 @@ TEST(ReflectionList, NothingReached) {
        "Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
       {"D above λ/2: D decides", {"-c", "cubic 4", "--dmin", "5", "--wavelength", "9"}, "",
        nothing + "5 Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
+      // d(2 0 0) = 1.9999999 is written 2, and reaches D = λ/2 = 2 as written: 2θ of 60.000003, 90.000006 and
+      // 120.00001 degrees for the others, as mpmath gives them.
+      {"a d below λ/2 that is written as λ/2: out of reach, left out", {"-c", "cubic 3.9999998", "--wavelength", "4",
+       "--tsv"}, "1\t0\t0\t4\t6\t60\n1\t1\t0\t2.82843\t12\t90\n1\t1\t1\t2.3094\t8\t120\n", "", 0},
+      {"the only row such a d: nothing within reach", {"-c", "cubic 3.9999998", "--wavelength", "7.9999997"}, "",
+       "xtalcalc: no reflection lies within reach of the wavelength 8 Angstrom, which needs d of at least 4 "
+       "Angstrom: the largest d of this cell is 4 Angstrom\n", 1},
       {"the largest d of the space group's list: its screws leave out (1 0 0) and (0 0 1), 4 and 3",
        {"-c", "tetr 4 3", "--dmin", "5", "-g", "P 42/m n m"}, "",
        nothing + "5 Angstrom: the largest d of this cell is 2.82843 Angstrom\n", 1},
@@ -703,6 +710,36 @@ TEST(ReflectionList, Drawing) {
   std::remove(file.c_str());
 }
 
+// A list written shell by shell as it is found, and the same list found
+// whole first, for a drawing or a 2θ range that holds every row, or for its
+// cell's thin angles: the same bytes.
+TEST(ReflectionList, AsFoundOrWhole) {
+  const std::string file = detail::temp_path("whole");
+  const struct {
+    const char* why;
+    std::vector<std::string> list, whole;  // the list, and what makes it whole
+  } cases[] = {
+      {"monoclinic, 170,000 rows in eleven shells, aligned, beside a drawing",
+       {"-c", "mono 20 25 30 100", "--dmin", "0.4513"}, {"--svg", file}},
+      {"with 2θ and a space group, beside a range of every 2θ",
+       {"-c", "mono 20 25 30 100", "--wavelength", "0.9026", "-g", "P 21/c", "--tsv"}, {"--two-theta", "0,180"}},
+      {"hexagonal R, three shells, beside a drawing", {"-c", "hex 30 60", "--centering", "R", "--dmin", "0.5017", "--tsv"},
+       {"--svg", file}},
+  };
+  for (const auto& t : cases) {
+    std::vector<std::string> whole = t.list;
+    whole.insert(whole.end(), t.whole.begin(), t.whole.end());
+    const Outcome as_found = run_xtalcalc("", t.list), found_whole = run_xtalcalc("", whole);
+    EXPECT_EQ(as_found.status, 0) << t.why << ": " << as_found.err;
+    EXPECT_EQ(as_found.err, "") << t.why;
+    EXPECT_GT(std::count(as_found.out.begin(), as_found.out.end(), '\n'), 40000) << t.why;
+    EXPECT_TRUE(as_found.out == found_whole.out) << t.why;
+    EXPECT_EQ(found_whole.err, as_found.err) << t.why;
+    EXPECT_EQ(found_whole.status, as_found.status) << t.why;
+  }
+  std::remove(file.c_str());
+}
+
 // A drawing that cannot be written: the rows are written first, then one
 // diagnostic with the file's name as given (on one line) and the system's
 // reason, status 2.
@@ -747,6 +784,8 @@ TEST(ReflectionList, LostOutput) {
     std::vector<std::string> args;
   } lists[] = {
       {"a list past the buffer", {"-c", "mono 60 70 80 100", "--dmin", "3", "--tsv"}},
+      {"a list of many shells, written as they are found: the first lost write ends it",
+       {"-c", "mono 60 70 80 100", "--dmin", "1.5", "--tsv"}},
       {"four rows, tab-separated: only the flush fails", {"-c", "cubic 4", "--dmin", "2", "--tsv"}},
       {"four rows under their header", {"-c", "cubic 4", "--dmin", "2"}},
       {"with 2θ", {"-c", "cubic 4", "--wavelength", "CuKa1"}},

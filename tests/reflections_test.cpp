@@ -85,6 +85,15 @@ const Case cases[] = {
     {"-3, R on hexagonal axes", cell('4', 4.99, 0, 17.06, 90, 90, 120), 'R', 0.8, "-3"},
     {"-3 on rhombohedral axes, acute", cell('5', 6.375, 0, 0, 46.1, 0, 0), 'P', 0.8, "-3"},
     {"-3 on rhombohedral axes, obtuse", cell('5', 5.2, 0, 0, 104.3, 0, 0), 'P', 0.7, "-3"},
+    // Lists of many shells of d, each row in one of them.
+    {"monoclinic P, 170,000 rows in eleven shells", cell('6', 20, 25, 30, 90, 100, 90), 'P', 0.4513},
+    {"triclinic, its shells found whole", cell('7', 20, 22, 25, 80, 95, 100), 'P', 0.5},
+    {"cubic F, two shells, l <= k <= h", cell('1', 50, 0, 0, 90, 90, 90), 'F', 0.45},
+    {"hexagonal R, three shells", cell('4', 30, 0, 60, 90, 90, 120), 'R', 0.5017},
+    // Eight shells, the first to half the reach: D found by a search of ulps so that its reach D (1 - 1e-5)
+    // is exactly half the d of h² + k² + l² = 3000, sqrt(1/3000)/2, whose rows then lie on the first
+    // shell's bound to the bit.
+    {"cubic, rows on a shell's bound", cell('1', 1, 0, 0, 90, 90, 90), 'P', 0.0091288005797585652},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.why; }
@@ -457,6 +466,16 @@ TEST(Sort, AgainstComparisons) {
       {"d within 2^26 ulps", 150000, [&] { return ulps_above(1.5, wide(rng)); }},
       // Half the rows of one d: a place of the first pass of 100,000 rows, more than the 2^16 of the spare room.
       {"more rows of one d than the spare room", 200000, [&] { return spread(rng) % 2 ? 3.0 : 1 + spread(rng) / 1e2; }},
+      // Rows that the spare room takes whole, sorted in it at once: by two digits of 11 bits from 8192 rows on
+      // and 22 bits of keys, else of 8.
+      {"8191 rows: digits of 8 bits", 8191, [&] { return ulps_above(1.5, wide(rng)); }},
+      {"8192 rows: digits of 11 bits", 8192, [&] { return ulps_above(1.5, wide(rng)); }},
+      {"a shell's 20,000 rows of many binades", 20000, [&] { return std::ldexp(1 + spread(rng) / 1e3, spread(rng) / 10 - 10); }},
+      {"20,000 rows within 2^21 ulps: 21 bits, digits of 8", 20000, [&] { return ulps_above(1.5, wide(rng) >> 5); }},
+      {"20,000 rows within 2^22 ulps: 22 bits, digits of 11 and no shift", 20000, [&] { return ulps_above(1.5, wide(rng) >> 4); }},
+      {"20,000 rows within 2^23 ulps", 20000, [&] { return ulps_above(1.5, wide(rng) >> 3); }},
+      {"65,536 rows, the spare room", 65536, [&] { return ulps_above(1.5, wide(rng)); }},
+      {"65,537 rows, past it: a first pass", 65537, [&] { return ulps_above(1.5, wide(rng)); }},
   };
   for (const auto& c : cases) {
     std::vector<Reflection> rows;
@@ -473,6 +492,102 @@ TEST(Sort, AgainstComparisons) {
                 std::make_tuple(expected[i].h, expected[i].k, expected[i].l)) << c.why << ", row " << i;
     }
   }
+}
+
+// The rows handed on as they are found: the whole list's, in its order, in
+// a part for each shell of d where every d of the cell holds its digits,
+// else in one part once the whole list is found. The shells: the rows over
+// 16,384, at most a fifth of the largest |l|.
+TEST(HandedOn, ShellByShellOrWhole) {
+  using reflections::Reflection;
+  reflections::Group p21c;
+  ASSERT_TRUE(reflections::read_group("P 1 21/c 1", 90, 90, p21c));
+  struct Row {
+    const char* why;
+    Cell cell;
+    char centering;
+    double D;
+    const reflections::Group* group;
+    std::size_t parts;
+  };
+  const Row rows[] = {
+      {"monoclinic, beta 100 degrees: eleven shells", cell('6', 20, 25, 30, 90, 100, 90), 'P', 0.4513, nullptr, 11},
+      {"monoclinic, beta 80 degrees, cos beta above 0", cell('6', 20, 25, 30, 90, 80, 90), 'P', 0.4513, nullptr, 11},
+      {"monoclinic, beta 8.2 degrees: cos beta 0.98978, within 0.99", cell('6', 20, 25, 30, 90, 8.2, 90), 'P', 0.35,
+       nullptr, 4},
+      {"monoclinic, beta 8 degrees: cos beta 0.99027, past 0.99: whole", cell('6', 20, 25, 30, 90, 8, 90), 'P', 0.35,
+       nullptr, 1},
+      {"monoclinic, beta 172 degrees, past -0.99: whole", cell('6', 20, 25, 30, 90, 172, 90), 'P', 0.35, nullptr, 1},
+      {"triclinic: whole", cell('7', 20, 22, 25, 80, 95, 100), 'P', 0.5, nullptr, 1},
+      {"cubic F: two shells", cell('1', 50, 0, 0, 90, 90, 90), 'F', 0.45, nullptr, 2},
+      {"hexagonal R: three shells", cell('4', 30, 0, 60, 90, 90, 120), 'R', 0.5017, nullptr, 3},
+      {"orthorhombic, c short: shells of more rows, a fifth of the largest |l|", cell('3', 60, 70, 8, 90, 90, 90), 'P',
+       0.5, nullptr, 3},
+      {"a list of one shell", cell('1', 4, 0, 0, 90, 90, 90), 'P', 1, nullptr, 1},
+      {"a space group's list, P 21/c", cell('6', 20, 25, 30, 90, 100, 90), 'P', 0.4513, &p21c, 11},
+  };
+  for (const Row& row : rows) {
+    std::vector<Reflection> handed;
+    std::size_t parts = 0;
+    const reflections::Take take = [&](const Reflection* first, const Reflection* last) {
+      ++parts;
+      handed.insert(handed.end(), first, last);
+      return true;
+    };
+    const List as_found = row.group ? reflections::list(row.cell, *row.group, row.D, take)
+                                    : reflections::list(row.cell, row.centering, row.D, nullptr, take);
+    const List whole = row.group ? reflections::list(row.cell, *row.group, row.D)
+                                 : reflections::list(row.cell, row.centering, row.D);
+    ASSERT_EQ(as_found.problem, "") << row.why;
+    EXPECT_TRUE(as_found.rows.empty()) << row.why;
+    EXPECT_EQ(as_found.memory, whole.memory) << row.why;
+    EXPECT_EQ(parts, row.parts) << row.why;
+    ASSERT_EQ(handed.size(), whole.rows.size()) << row.why;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < handed.size(); ++i) {
+      const Reflection &x = handed[i], &y = whole.rows[i];
+      differ += x.h != y.h || x.k != y.k || x.l != y.l || x.multiplicity != y.multiplicity || x.error != y.error ||
+                x.d != y.d;
+    }
+    EXPECT_EQ(differ, 0u) << row.why;
+  }
+}
+
+// A list refused for its thin cell hands on nothing, and one whose taker
+// asks no more ends there.
+TEST(HandedOn, NothingOfARefusedListAndNoMoreThanAsked) {
+  std::size_t parts = 0;
+  const reflections::Take count = [&](const reflections::Reflection*, const reflections::Reflection*) {
+    ++parts;
+    return true;
+  };
+  const struct {
+    const char* why;
+    Cell cell;
+    double D;
+  } thin[] = {
+      {"monoclinic, beta 1e-11 degrees from 180", cell('6', 1, 1, 1, 90, 179.99999999999, 90), 0.5},
+      {"triclinic, gamma 1e-8 degrees below alpha + beta, many shells", cell('7', 51, 62, 73, 60, 70, 129.9999899), 2},
+  };
+  for (const auto& t : thin) {
+    parts = 0;
+    const List list = reflections::list(t.cell, 'P', t.D, nullptr, count);
+    EXPECT_EQ(list.problem, "the cell is too thin for six digits of d") << t.why;
+    EXPECT_TRUE(list.too_thin) << t.why;
+    EXPECT_EQ(parts, 0u) << t.why;
+  }
+  std::size_t rows = 0;
+  parts = 0;
+  const List first = reflections::list(cell('6', 20, 25, 30, 90, 100, 90), 'P', 0.4513, nullptr,
+                                       [&](const reflections::Reflection* from, const reflections::Reflection* to) {
+                                         ++parts;
+                                         rows += std::size_t(to - from);
+                                         return false;
+                                       });
+  EXPECT_EQ(first.problem, "");
+  EXPECT_EQ(parts, 1u);
+  EXPECT_GT(rows, 10000u);
+  EXPECT_LT(rows, 20000u);
 }
 
 TEST(Refusals, MemoryOfTheList) {

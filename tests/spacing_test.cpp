@@ -128,9 +128,10 @@ TEST(Spacing, UnknownSystemIsNaN) {
 }
 
 // Row by row, as a list's loops take the planes, every d and its bound are
-// bounded_spacing's to the bit: each case a path of Spacings, h running
-// down and back so that the cross terms of each h are formed anew, and l
-// past most_l where the case says so.
+// bounded_spacing's to the bit, one plane at a time and a column of l at
+// once: each case a path of Spacings, h running down and back so that the
+// cross terms of each h are formed anew, and l past most_l where the case
+// says so.
 TEST(Spacing, RowsTheSameBitsAsEachPlane) {
   const struct {
     const char* why;
@@ -170,18 +171,22 @@ TEST(Spacing, RowsTheSameBitsAsEachPlane) {
                                                    t.cell.gamma, t.system);
     lattice::Spacings rows(cell, t.most_l);
     int differ = 0, nan = 0;
+    std::vector<double> ds(2 * std::size_t(t.reach) + 1), errors(ds.size());
     for (int pass : {-1, 1})
       for (int i = -t.reach; i <= t.reach; ++i) {
         const i16 h = i16(pass * i);
         for (i16 k = i16(-t.reach); k <= t.reach; ++k) {
           rows.row(h, k);
+          rows.column(-t.reach, t.reach, ds.data(), errors.data());
           for (i16 l = i16(-t.reach); l <= t.reach; ++l) {
             const lattice::Spacing x = rows.at(l), y = lattice::bounded_spacing(cell, h, k, l);
+            const lattice::Spacing z{ds[std::size_t(l + t.reach)], errors[std::size_t(l + t.reach)]};
             nan += std::isnan(y.d);
-            if (bits(x.d) != bits(y.d) || bits(x.error) != bits(y.error)) {
-              if (++differ <= 3) ADD_FAILURE() << t.why << ": (" << h << ' ' << k << ' ' << l << ") " << x.d << ' '
-                                               << x.error << " against " << y.d << ' ' << y.error;
-            }
+            for (const lattice::Spacing& w : {x, z})
+              if (bits(w.d) != bits(y.d) || bits(w.error) != bits(y.error)) {
+                if (++differ <= 3) ADD_FAILURE() << t.why << ": (" << h << ' ' << k << ' ' << l << ") " << w.d << ' '
+                                                 << w.error << " against " << y.d << ' ' << y.error;
+              }
           }
         }
       }
@@ -191,6 +196,58 @@ TEST(Spacing, RowsTheSameBitsAsEachPlane) {
     else if (t.nan == -1) EXPECT_GT(nan, 0) << t.why;
     else EXPECT_EQ(nan, 0) << t.why;
   }
+}
+
+// Whether every d of a cell holds its digits: the systems of positive
+// terms, and monoclinic cells with |cos beta| up to 0.99, at it and past it
+// by an ulp on either side.
+TEST(EveryD, HoldsWhereNoTermCancels) {
+  const auto with_cb = [](double cb) {
+    lattice::SpacingCell cell = spacing_cell(4, 5, 6, 0, 1.9, 0, '6');
+    cell.cb = cb;
+    return cell;
+  };
+  const struct {
+    const char* why;
+    lattice::SpacingCell cell;
+    bool holds;
+  } cases[] = {
+      {"cubic", spacing_cell(4, 0, 0, 0, 0, 0, '1'), true},
+      {"tetragonal", spacing_cell(4, 0, 6, 0, 0, 0, '2'), true},
+      {"orthorhombic", spacing_cell(4, 5, 6, 0, 0, 0, '3'), true},
+      {"hexagonal", spacing_cell(4, 0, 6, 0, 0, 0, '4'), true},
+      {"rhombohedral: its terms may cancel", spacing_cell(4, 0, 0, 1.1, 0, 0, '5'), false},
+      {"triclinic: its terms may cancel", spacing_cell(4, 5, 6, 1.3, 1.9, 1.7, '7'), false},
+      {"monoclinic, beta 100 degrees", spacing_cell(4, 5, 6, 0, 100 * pi / 180, 0, '6'), true},
+      {"monoclinic, cos beta 0.99", with_cb(0.99), true},
+      {"monoclinic, cos beta an ulp past 0.99", with_cb(std::nextafter(0.99, 1.0)), false},
+      {"monoclinic, cos beta -0.99", with_cb(-0.99), true},
+      {"monoclinic, cos beta an ulp past -0.99", with_cb(std::nextafter(-0.99, -1.0)), false},
+      {"monoclinic, cos beta 0.099, well within", with_cb(0.099), true},
+      {"monoclinic, cos beta 0.999, well past", with_cb(0.999), false},
+      {"a cell that does not exist", spacing_cell(3.7, 5.3, 6.1, 0.5, 0.5, 2.5, '7'), false},
+  };
+  for (const auto& t : cases) EXPECT_EQ(lattice::every_d_holds(t.cell), t.holds) << t.why;
+}
+
+// Where |cos beta| is 0.99 the d of the planes whose cross term cancels
+// most, h/a = l/c with hl cos beta > 0, holds far within its six digits, at
+// small indices and the largest, and for edges scaled far up and down.
+TEST(EveryD, MonoclinicAtItsBoundWorstCase) {
+  const double beta_of[] = {std::acos(0.99), std::acos(-0.99)};
+  for (double beta : beta_of)
+    for (double scale : {1e-300, 1.0, 1e300})
+      for (int m : {1, 100, 4681}) {
+        const lattice::SpacingCell cell = spacing_cell(3 * scale, 5 * scale, 7 * scale, 0, beta, 0, '6');
+        ASSERT_TRUE(lattice::every_d_holds(cell)) << beta;
+        const i16 h = i16(3 * m), l = i16(std::cos(beta) > 0 ? 7 * m : -7 * m);  // h/a = |l|/c
+        lattice::Spacings rows(cell, 32767);
+        rows.row(h, 0);
+        for (const lattice::Spacing& s : {lattice::bounded_spacing(cell, h, 0, l), rows.at(l)}) {
+          EXPECT_FALSE(std::isnan(s.d)) << beta << ' ' << scale << ' ' << m;
+          EXPECT_LT(s.error, 1e-12) << beta << ' ' << scale << ' ' << m;
+        }
+      }
 }
 
 // The table of the systems whole: each one's menu character, name and free

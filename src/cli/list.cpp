@@ -291,22 +291,12 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
   const auto list_to = [&](double least) {
     return grouped ? reflections::list(cell, group, least) : reflections::list(cell, centering, least, o.laue);
   };
-  reflections::List list = list_to(D);
-  if (!list.problem.empty()) {
-    err << "xtalcalc: " << list.problem << '\n';
-    return list.too_thin ? 1 : 2;
-  }
-  if (!steady_rows(cell, list)) {
-    err << "xtalcalc: the cell is too thin for six digits of d\n";
-    return 1;
-  }
-  if (!std::isnan(lambda)) reflections::drop_unreachable(list, lambda);
-  if (o.two_theta) {
-    within_two_theta(list, lambda, least_angle, most_angle);
-    if (list.rows.empty()) return no_angle();
-  }
-  if (list.rows.empty()) {
-    // As grep selects no line: status 1, and what the cell would list.
+  const auto refused = [&](const reflections::List& l) {
+    err << "xtalcalc: " << l.problem << '\n';
+    return l.too_thin ? 1 : 2;
+  };
+  // As grep selects no line: status 1, and what the cell would list.
+  const auto nothing_listed = [&] {
     const bool by_lambda = !std::isnan(lambda) && !(o.dmin && positive(o.dmin) > lambda / 2);
     const std::string wavelength = "the wavelength " + text(lambda) + " Angstrom";
     err << "xtalcalc: "
@@ -318,9 +308,57 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
     if (!std::isnan(largest)) err << ": the largest d of this cell is " << text(largest) << " Angstrom";
     err << '\n';
     return 1;
-  }
-  crystal::Intensities intensities;
+  };
+  const auto written_out = [&](const reflections::Written& written) {
+    if (!written.problem.empty()) {
+      err << "xtalcalc: " << written.problem << '\n';
+      return 2;
+    }
+    return 0;
+  };
+  const auto without_two_theta = [&](const reflections::Written& written) {
+    if (written.without_two_theta == 0) return 0;
+    err << "xtalcalc: 2theta is nan in " << written.without_two_theta << " row"
+        << (written.without_two_theta > 1 ? "s" : "")
+        << ": so near 180 degrees, or for a d of so few digits, it has no six digits\n";
+    return 1;
+  };
   const bool with_atoms = crystal && !crystal->sites.empty();
+  if (!with_atoms && !o.svg && !o.two_theta && cell.near.empty()) {
+    // Nothing asks for the whole list, as atoms, a drawing, a 2θ range and
+    // a cell near flat (its rows checked against its near cells) do: its
+    // rows are written as they are found.
+    reflections::Listing listing(out, lambda, tsv, in_radians, tsv && header);
+    std::size_t listed = 0;
+    const reflections::Take take = [&](const reflections::Reflection* first, const reflections::Reflection* last) {
+      // What lies below λ/2 is out of reach, at the end of the list.
+      const reflections::Reflection* end = first;
+      while (end != last && !(lambda > 2 * end->d)) ++end;
+      listing.rows(first, end);
+      listed += std::size_t(end - first);
+      return end == last && !listing.lost();
+    };
+    const reflections::List list = grouped ? reflections::list(cell, group, D, take)
+                                           : reflections::list(cell, centering, D, o.laue, take);
+    if (!list.problem.empty()) return refused(list);
+    if (listed == 0) return nothing_listed();
+    const reflections::Written written = listing.finish();
+    if (const int status = written_out(written)) return status;
+    return without_two_theta(written);
+  }
+  reflections::List list = list_to(D);
+  if (!list.problem.empty()) return refused(list);
+  if (!steady_rows(cell, list)) {
+    err << "xtalcalc: the cell is too thin for six digits of d\n";
+    return 1;
+  }
+  if (!std::isnan(lambda)) reflections::drop_unreachable(list, lambda);
+  if (o.two_theta) {
+    within_two_theta(list, lambda, least_angle, most_angle);
+    if (list.rows.empty()) return no_angle();
+  }
+  if (list.rows.empty()) return nothing_listed();
+  crystal::Intensities intensities;
   if (with_atoms) {
     const crystal::Structure structure = crystal::structure(crystal->sites, group, cell);
     if (!structure.problem.empty()) return usage(crystal->name + ": " + structure.problem);
@@ -330,22 +368,14 @@ int run_list(const ListOptions& o, const Cell& cell, const CrystalList* crystal,
   const double* f = with_atoms ? intensities.f.data() : nullptr;
   const double* i = with_atoms && !intensities.i.empty() ? intensities.i.data() : nullptr;
   const reflections::Written written = reflections::write(out, list, lambda, tsv, in_radians, tsv && header, f, i);
-  if (!written.problem.empty()) {
-    err << "xtalcalc: " << written.problem << '\n';
-    return 2;
-  }
+  if (const int status = written_out(written)) return status;
   if (o.svg) {
     reflections::Pattern pattern = reflections::pattern_of(list, lambda, o.title ? o.title : "", i);
     pattern.fwhm = fwhm;
     const std::string problem = write_file(o.svg, reflections::svg(pattern));
     if (!problem.empty()) return usage(problem);
   }
-  if (written.without_two_theta > 0) {
-    err << "xtalcalc: 2theta is nan in " << written.without_two_theta << " row"
-        << (written.without_two_theta > 1 ? "s" : "")
-        << ": so near 180 degrees, or for a d of so few digits, it has no six digits\n";
-    return 1;
-  }
+  if (const int status = without_two_theta(written)) return status;
   if (intensities.without_digits > 0) {
     err << "xtalcalc: |F| or I is nan in " << intensities.without_digits << " row"
         << (intensities.without_digits > 1 ? "s" : "")

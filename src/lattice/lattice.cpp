@@ -500,6 +500,18 @@ Spacing bounded_spacing(const SpacingCell& cell, i16 h, i16 k, i16 l) {
 
 Spacing bounded_spacing(const Cell& cell, i16 h, i16 k, i16 l) { return bounded_spacing(spacing_cell(cell), h, k, l); }
 
+bool every_d_holds(const SpacingCell& cell) {
+  if (!cell.exists) return false;
+  switch (cell.system) {
+    case System::cubic:
+    case System::tetragonal:
+    case System::orthorhombic:
+    case System::hexagonal: return true;
+    case System::monoclinic: return std::fabs(cell.cb) <= every_d_cos;
+    default: return false;
+  }
+}
+
 // The terms as system_spacing forms them: each l² over its edge, and for the
 // monoclinic cell the cross term 2hl cos(beta) / (s a c).
 Spacings::Spacings(const SpacingCell& cell, int most_l) : cell_(cell), most_l_(most_l) {
@@ -509,13 +521,13 @@ Spacings::Spacings(const SpacingCell& cell, int most_l) : cell_(cell), most_l_(m
   const bool monoclinic = cell.system == System::monoclinic && !(s < monoclinic_oblique && cell.f.holds());
   if (!cell.exists || !(sum || monoclinic) || most_l < 0) return;
   try {
-    l_terms_.resize(std::size_t(most_l) + 1);
+    l_terms_.resize(2 * std::size_t(most_l) + 1);
     if (monoclinic) cross_.resize(2 * std::size_t(most_l) + 1);
   } catch (const std::exception&) {  // without them, each plane on its own
     return;
   }
-  for (int l = 0; l <= most_l; ++l)
-    l_terms_[std::size_t(l)] = monoclinic ? double(i64{l} * l) / (c * c * s) : double(i64{l} * l) / (c * c);
+  for (int l = -most_l; l <= most_l; ++l)
+    l_terms_[std::size_t(l + most_l)] = monoclinic ? double(i64{l} * l) / (c * c * s) : double(i64{l} * l) / (c * c);
   kind_ = monoclinic ? Kind::monoclinic : Kind::sum;  // the cross terms of h = 0, all 0, as the vector holds them
 }
 
@@ -538,6 +550,41 @@ void Spacings::row(i16 h, i16 k) {
           cross_[std::size_t(l + most_l_)] = double(2 * i64{h} * l) * cell_.cb / (s * a * c);
       }
       return;
+  }
+}
+
+void Spacings::column(int lo, int hi, double* d, double* error) const {
+  const int n = hi - lo + 1;
+  if (kind_ == Kind::each || lo < -most_l_ || hi > most_l_) {
+    for (int j = 0; j < n; ++j) {
+      const Spacing s = at(i16(lo + j));
+      d[j] = s.d, error[j] = s.error;
+    }
+    return;
+  }
+  const double* const terms = l_terms_.data() + (lo + most_l_);
+  const double hk = hk_;
+  if (kind_ == Kind::monoclinic) {
+    const double* const cross = cross_.data() + (lo + most_l_);
+    for (int j = 0; j < n; ++j) {
+      const double squares = hk + terms[j], size = squares + std::fabs(cross[j]), q = squares - cross[j];
+      error[j] = size == 0 ? 0 : 16 * detail::eps * size / std::fabs(q);
+      d[j] = std::sqrt(1 / q);
+    }
+  } else {
+    for (int j = 0; j < n; ++j) {
+      error[j] = 8 * detail::eps;
+      d[j] = std::sqrt(1 / (hk + terms[j]));
+    }
+  }
+  for (int j = 0; j < n; ++j) {
+    if (!detail::holds(error[j])) {
+      const Spacing s = bounded_spacing(cell_, h_, k_, i16(lo + j));
+      d[j] = s.d, error[j] = s.error;
+      continue;
+    }
+    error[j] = 0.5 * error[j] + 2 * detail::eps;
+    if (cell_.e != 0) d[j] = std::ldexp(d[j], cell_.e);
   }
 }
 

@@ -82,6 +82,16 @@ struct SpacingCell {
 SpacingCell spacing_cell(const Cell& cell);
 Spacing bounded_spacing(const SpacingCell& cell, std::int16_t h, std::int16_t k, std::int16_t l);
 
+// Whether every d of the cell, which exists, has its six digits whatever
+// (h k l): where 1/d² is a sum of positive terms (cubic, tetragonal,
+// orthorhombic, hexagonal), and in a monoclinic cell with |cos beta| at most
+// every_d_cos, whose cross term 2hl cos(beta)/(s a c) is then at most that
+// of its squares (2|hl|/(ac) <= h²/a² + l²/c²): their sum's rounding is then
+// within 16 ulps of (1 + 0.99)/(1 - 0.99), some 200 times 1/d², far within
+// held_error. Cells of other systems may have such d and may not.
+constexpr double every_d_cos = 0.99;
+bool every_d_holds(const SpacingCell& cell);
+
 // The spacings of many planes of one cell, as a list's loops take them: h
 // and k fixed by row(), then l by at(). What depends on h and k alone is
 // computed once a row, and the terms of l once for the cell (and, for the
@@ -96,11 +106,11 @@ class Spacings {
   Spacings(const SpacingCell& cell, int most_l);
   void row(std::int16_t h, std::int16_t k);  // before the first at()
   Spacing at(std::int16_t l) const {
-    const int from = l < 0 ? -l : l;
-    if (kind_ == Kind::each || from > most_l_) return bounded_spacing(cell_, h_, k_, l);
-    double q = hk_ + l_terms_[std::size_t(from)], error = 8 * detail::eps;
+    if (kind_ == Kind::each || l < -most_l_ || l > most_l_) return bounded_spacing(cell_, h_, k_, l);
+    const std::size_t at = std::size_t(l + most_l_);
+    double q = hk_ + l_terms_[at], error = 8 * detail::eps;
     if (kind_ == Kind::monoclinic) {
-      const double squares = q, cross = cross_[std::size_t(l + most_l_)];
+      const double squares = q, cross = cross_[at];
       error = detail::rounding(squares - cross, squares + std::fabs(cross));
       if (!detail::holds(error)) return bounded_spacing(cell_, h_, k_, l);
       q = squares - cross;
@@ -111,6 +121,9 @@ class Spacings {
     return d;
   }
 
+  // at(l) for each l from `lo` to `hi`, into d[l - lo] and error[l - lo]:
+  // the same operations, in loops over l that the compiler may vectorize.
+  void column(int lo, int hi, double* d, double* error) const;
  private:
   enum class Kind { each, sum, monoclinic };
   SpacingCell cell_;
@@ -119,7 +132,7 @@ class Spacings {
   std::int16_t h_ = 0, k_ = 0;
   int cross_h_ = 0;              // the h of cross_
   double hk_ = 0;                // the terms of h and k
-  std::vector<double> l_terms_;  // the term of l, by |l|
+  std::vector<double> l_terms_;  // the term of l, by l + most_l
   std::vector<double> cross_;    // monoclinic: the cross term of h and l, by l + most_l
 };
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "format/writer.hpp"
 #include "reflections/reflections.hpp"
 
 namespace xtalcalc::reflections {
@@ -18,6 +19,29 @@ namespace xtalcalc::reflections {
 struct Written {
   std::string problem;
   std::size_t without_two_theta = 0;
+};
+
+// A list written part by part as its rows come (reflections::Take): the
+// header before the first row, the columns as for write() below. Nothing is
+// written before the first row or header(), nor after a write is lost.
+class Listing {
+ public:
+  Listing(std::ostream& out, double lambda, bool tsv, bool in_radians, bool names, bool with_f = false,
+          bool with_i = false);
+
+  // The header, where it is not yet written and one is asked for.
+  void header();
+  // The rows from `first` to `last`, and their |F| and I where the columns are.
+  void rows(const Reflection* first, const Reflection* last, const double* f = nullptr, const double* i = nullptr);
+  bool lost() const { return w_.lost(); }
+  // Flushes: what the writing did.
+  Written finish();
+
+ private:
+  xtalcalc::Writer w_;
+  double lambda_;
+  bool in_radians_, names_, with_f_, with_i_, headed_ = false;
+  std::size_t without_two_theta_ = 0;
 };
 
 // Writes the rows of `list` to `out`, with a 2θ column for the wavelength

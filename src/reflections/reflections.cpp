@@ -340,21 +340,27 @@ inline void ahead(const Reflection* r) {
 #endif
 }
 
-// A place of the first pass, of at most `room` rows, its keys equal above
-// the `top` low bits: sorted on the 16 bits below those by two passes that
-// move each row into `spare` and back, which hold no chain of swaps, and
-// then each run of rows equal in them by comparisons.
+// Rows of at most `room`, a place of the first pass or a shell of a list,
+// their keys equal above the `top` low bits: sorted on the 2b bits below
+// those by two passes of b bits that move each row into `spare` and back,
+// which hold no chain of swaps, and then each run of rows equal in them by
+// comparisons. b is 11 for many rows, whose runs equal in 16 bits would be
+// long (a shell of bench/run's list sorts in some 60% of the time that 8
+// takes), and 8 for few, whose 2048 counts would cost more than their moves.
 void sort_in_cache(Reflection* first, Reflection* last, std::uint64_t base, int top, Reflection* spare) {
-  const int shift = top - 16;
-  const auto digits = [base, shift](const Reflection& r) { return unsigned((key(r) - base) >> shift) & 0xFFFF; };
   const std::size_t n = std::size_t(last - first);
+  const int bits = n >= 8192 && top >= 22 ? 11 : 8, shift = top - 2 * bits;
+  const unsigned mask = (1u << bits) - 1, both = (1u << (2 * bits)) - 1;
+  const auto digits = [base, shift, both](const Reflection& r) { return unsigned((key(r) - base) >> shift) & both; };
+  std::uint32_t start[2049];
   for (int pass = 0; pass < 2; ++pass) {
     Reflection* const from = pass == 0 ? first : spare;
     Reflection* const to = pass == 0 ? spare : first;
-    std::uint32_t start[257] = {};
-    for (std::size_t i = 0; i < n; ++i) ++start[((digits(from[i]) >> (8 * pass)) & 255) + 1];
-    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
-    for (std::size_t i = 0; i < n; ++i) to[start[(digits(from[i]) >> (8 * pass)) & 255]++] = from[i];
+    const int at = pass == 0 ? 0 : bits;
+    std::fill(start, start + mask + 2, 0);
+    for (std::size_t i = 0; i < n; ++i) ++start[((digits(from[i]) >> at) & mask) + 1];
+    for (unsigned b = 0; b <= mask; ++b) start[b + 1] += start[b];
+    for (std::size_t i = 0; i < n; ++i) to[start[(digits(from[i]) >> at) & mask]++] = from[i];
   }
   for (Reflection* r = first; r != last;) {
     Reflection* e = r + 1;
@@ -371,7 +377,7 @@ void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int 
     ordered(first, last);
     return;
   }
-  if (depth > 0 && n <= room && top >= 16) {
+  if (n <= room && top >= 16) {
     sort_in_cache(first, last, base, top, spare);
     return;
   }
@@ -402,26 +408,37 @@ void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int 
       sort(first + start[b], first + start[b + 1], base, shift, depth + 1, spare, room);
 }
 
-}  // namespace
+// The room for the rows that sort_in_cache moves, up to 2^16 rows (1 MiB),
+// of which only what the largest place or shell takes is touched; none
+// where it cannot be had, and the passes then in place.
+struct Spare {
+  std::unique_ptr<Reflection[]> rows;
+  std::size_t room = 0;
+  explicit Spare(std::size_t most) : room(std::min<std::size_t>(most, std::size_t(1) << 16)) {
+    try {
+      rows.reset(new Reflection[room]);
+    } catch (const std::exception&) {
+      room = 0;
+    }
+  }
+};
 
-// The whole list: its keys less the least, from the highest bit in which
-// any two differ.
-void sort(std::vector<Reflection>& rows) {
-  if (rows.size() < 2) return;
+// The rows from `first` to `last`: their keys less the least, from the
+// highest bit in which any two differ.
+void sort(Reflection* first, Reflection* last, const Spare& spare) {
+  if (last - first < 2) return;
   std::uint64_t lo = ~std::uint64_t(0), hi = 0;
-  for (const Reflection& r : rows) lo = std::min(lo, key(r)), hi = std::max(hi, key(r));
+  for (const Reflection* r = first; r != last; ++r) lo = std::min(lo, key(*r)), hi = std::max(hi, key(*r));
   int top = 0;  // the bits of hi - lo
   while (top < 64 && ((hi - lo) >> top) != 0) ++top;
-  // Room for the places of the first pass, up to 2^16 rows (1 MiB), of
-  // which only what the largest place takes is touched.
-  std::size_t room = std::min<std::size_t>(rows.size(), std::size_t(1) << 16);
-  std::unique_ptr<Reflection[]> spare;
-  try {
-    spare.reset(new Reflection[room]);
-  } catch (const std::exception&) {  // without it, the passes in place
-    room = 0;
-  }
-  sort(rows.data(), rows.data() + rows.size(), lo, top, 0, spare.get(), room);
+  sort(first, last, lo, top, 0, spare.rows.get(), spare.room);
+}
+
+}  // namespace
+
+void sort(std::vector<Reflection>& rows) {
+  const Spare spare(rows.size());
+  sort(rows.data(), rows.data() + rows.size(), spare);
 }
 
 std::vector<std::string> laue_classes(System system, char centering) {
@@ -476,12 +493,13 @@ std::string refusal(const Cell& c, char centering, const Named* named, double D)
   return refusal(c, D);
 }
 
-// Reserves the rows for the reciprocal lattice points in the sphere, over
-// those of one set, where they fit in `memory`; the problem otherwise.
-std::string reserve(List& out, double estimate, double reach, double memory) {
+// Whether the rows of the reciprocal lattice points in the sphere, over
+// those of one set, fit in `memory`, and the rows of `held` of them
+// reserved in `rows`; the problem otherwise.
+std::string reserve(std::vector<Reflection>& rows, List& out, double estimate, double held, double reach,
+                    double memory) {
   constexpr double margin = 1.05, spare = 1000, row = sizeof(Reflection);
-  const double reserved = std::floor(estimate * margin) + spare;
-  out.memory = reserved * row;
+  out.memory = (std::floor(estimate * margin) + spare) * row;
   if (!(out.memory <= memory)) {
     // The estimate goes as 1/D³: the least D whose estimate fits, and a D
     // above it by more than its rounding to six digits.
@@ -493,87 +511,205 @@ std::string reserve(List& out, double estimate, double reach, double memory) {
            xtalcalc::text(least / (1 - written_reach) * (1 + written_reach));
   }
   try {
-    out.rows.reserve(std::size_t(reserved));
+    rows.reserve(std::size_t(std::floor(held * margin) + spare));
   } catch (const std::exception&) {  // bad_alloc, or length_error beyond what a vector holds (32 bits, at the limit)
     return "there is not the memory for some " + xtalcalc::text(estimate) + " reflections";
   }
   return "";
 }
 
+// The list is found shell by shell of |g| = 1/d, from the origin out, each
+// of some shell_rows rows, which stay in the cache while they are sorted
+// and, where the list is handed on as found, written: the memory that a
+// list touches is then some two shells' rows, and no pass over the whole
+// list orders it. The shells hold equal volumes of the sphere, and number
+// at most a fifth of the largest |l|, since each shell visits again the
+// columns of (h k) that reach it: those visits stayed below a fifth of the
+// rows found in cells of each system to 0.8 Angstrom, and a tenth in
+// bench/run's list. A row is its shell's where its d as computed lies
+// within the shell's bounds in d; the shell's loops reach beyond its radii
+// by shell_margin of them, far more than the frame's error (below 1e-9) and
+// that of a d with six digits (below 1e-8), so that each row of the list is
+// found in exactly one shell.
+constexpr double shell_rows = 16384, shell_margin = 1e-6;
+
+struct Shells {
+  int count;
+  double estimate;  // the rows of each
+};
+
+// The shells of a list of `estimate` rows whose largest |l| is `l_most`.
+Shells shells(double estimate, double l_most) {
+  const double by_rows = std::ceil(estimate / shell_rows), by_columns = std::floor(l_most / 5);
+  const int count = int(std::max(1.0, std::min(by_rows, by_columns)));
+  return {count, estimate / count};
+}
+
 // The rows of one set of each class within the frame's ellipsoid that reach
-// D, not absent; false, and none, where the cell is too thin for a d. The
-// class is a copy: read through the table's reference, the loops held the
-// flags in no register, and bench/run's list took 0.7% more instructions
-// (callgrind).
+// D, not absent, appended to `rows`, each shell sorted and then handed to
+// `take(rows, first)`, `first` the index of its first row, which returns
+// false to end the list there; false, and no more rows, where the cell is
+// too thin for a d. The class is a copy: read through the table's
+// reference, the loops held the flags in no register, and bench/run's list
+// took 0.7% more instructions (callgrind).
 //
 // `absent_at` tells the reflections that the lattice makes absent, and
 // `extinct` those that an operation fixing them makes absent (screws and
 // glides): it is asked only of a reflection that some operation of the Laue
 // class but the identity fixes, one whose multiplicity is below the class's
 // order.
-template <class Absent, class Extinct>
-bool collect(List& out, const Cell& c, const Frame& f, const Laue laue, Absent absent_at, Extinct extinct, double D,
-             double reach) {
+template <class Absent, class Extinct, class Hand>
+bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const Laue laue, Absent absent_at,
+             Extinct extinct, double D, double reach, const Shells& shells, Hand take) {
   // |l| <= c/D bounds the loops' l, but for their rounding.
-  lattice::Spacings spacings(lattice::spacing_cell(c), std::min(max_index, int(std::floor(c.c / reach)) + 1));
-  const int h_max = std::min(max_index, int(std::floor(c.a / reach)));
-  for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max; ++h) {
-    const double x = h * f.F11, ry = std::sqrt(std::fmax(0, 1 - x * x));
-    const Range ks = within(f.F22, h * f.F12, ry, laue.k_nonneg ? 0 : -max_index, laue.k_le_h ? h : max_index);
-    for (int k = ks.lo; k <= ks.hi; ++k) {
-      const double y = h * f.F12 + k * f.F22, rz = std::sqrt(std::fmax(0, 1 - x * x - y * y));
-      const Range ls = within(f.F33, h * f.F13 + k * f.F23, rz, laue.l_nonneg ? 0 : -max_index,
-                              laue.l_le_k ? k : max_index);
-      spacings.row(std::int16_t(h), std::int16_t(k));
-      for (int l = ls.lo; l <= ls.hi; ++l) {
+  const int most_l = std::min(max_index, int(std::floor(c.c / reach)) + 1);
+  lattice::Spacings spacings(lattice::spacing_cell(c), most_l);
+  // The d of a column's l, found together; beyond most_l, one by one.
+  std::vector<double> ds(2 * std::size_t(most_l) + 1), errors(ds.size());
+  const Spare spare(std::size_t(2 * shells.estimate));
+  const int n = shells.count;
+  // In 1024ths, so that a shell's bound in d is the reach over a number of
+  // few bits, whatever the last bit of a cube root.
+  const auto radius = [n](int i) { return std::round(std::cbrt(double(i) / n) * 1024) / 1024; };
+  for (int i = 1; i <= n; ++i) {
+    // The shell's rows have d below `above` and from `least` on, or reach D in the last.
+    const double above = i == 1 ? std::numeric_limits<double>::infinity() : reach / radius(i - 1);
+    const double least = reach / radius(i);
+    const double outer = i == n ? 1 : radius(i) * (1 + shell_margin), outer2 = outer * outer;
+    const double inner = i == 1 ? 0 : radius(i - 1) * (1 - shell_margin), inner2 = inner * inner;
+    const std::size_t first = rows.size();
+    bool thin = false;
+    // The row of (h k l) with its multiplicity m and spacing s, where it is the shell's.
+    const auto keep = [&](int h, int k, int l, int m, const lattice::Spacing& s) {
+      const double d = s.d;
+      if (std::isnan(d)) thin = true;
+      if (d < above && (i == n ? reaches(d, D) : d >= least)) {
+        // Each field stored where the row lies: a row formed apart and
+        // copied was read back whole from the fields just stored one by
+        // one, which waits for them.
+        Reflection& r = rows.emplace_back();
+        r.h = std::int16_t(h), r.k = std::int16_t(k), r.l = std::int16_t(l);
+        r.multiplicity = std::uint8_t(m), r.error = error_bits(s.error), r.d = d;
+      }
+    };
+    // The rows of (h k l) for l from lo to hi. Those strictly within the
+    // bounds of an asymmetric unit, an l range of the column, have the
+    // class's order for their multiplicity.
+    const int order = int(laue.ops.size());
+    const auto visit = [&](int h, int k, int lo, int hi) {
+      if (lo > hi) return;
+      const bool together = hi - lo < int(ds.size());
+      if (together) spacings.column(lo, hi, ds.data(), errors.data());
+      const auto spacing = [&](int l) {
+        return together ? lattice::Spacing{ds[std::size_t(l - lo)], errors[std::size_t(l - lo)]}
+                        : spacings.at(std::int16_t(l));
+      };
+      int from = hi + 1, to = hi;  // the l within
+      if (inside(laue, {h, k, laue.l_le_k ? k - 1 : 1})) {
+        from = std::max(lo, laue.l_nonneg ? 1 : lo), to = std::min(hi, laue.l_le_k ? k - 1 : hi);
+        if (from > to) from = hi + 1, to = hi;
+      }
+      for (int l = lo; l <= hi; ++l) {
+        if (l == from) {
+          for (; l <= to; ++l)
+            if (!absent_at(h, k, l)) keep(h, k, l, order, spacing(l));
+          if (l > hi) break;
+        }
         if ((h == 0 && k == 0 && l == 0) || absent_at(h, k, l)) continue;
         const int m = multiplicity(laue, {h, k, l});
-        if (m == 0 || (m < int(laue.ops.size()) && extinct(h, k, l))) continue;
-        const lattice::Spacing s = spacings.at(std::int16_t(l));
-        const double d = s.d;
-        if (std::isnan(d)) {
-          out.rows.clear();
-          return false;
-        }
-        if (reaches(d, D)) {
-          // Each field stored where the row lies: a row formed apart and
-          // copied was read back whole from the fields just stored one by
-          // one, which waits for them.
-          Reflection& r = out.rows.emplace_back();
-          r.h = std::int16_t(h), r.k = std::int16_t(k), r.l = std::int16_t(l);
-          r.multiplicity = std::uint8_t(m), r.error = error_bits(s.error), r.d = d;
-        }
+        if (m == 0 || (m < order && extinct(h, k, l))) continue;
+        keep(h, k, l, m, spacing(l));
+      }
+    };
+    const int h_max = std::min(max_index, int(std::floor(c.a / reach * outer)));
+    for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max && !thin; ++h) {
+      const double x = h * f.F11, ry = std::sqrt(std::fmax(0, outer2 - x * x));
+      const Range ks = within(f.F22, h * f.F12, ry, laue.k_nonneg ? 0 : -max_index, laue.k_le_h ? h : max_index);
+      for (int k = ks.lo; k <= ks.hi && !thin; ++k) {
+        const double y = h * f.F12 + k * f.F22, q = h * f.F13 + k * f.F23;
+        const double rz = std::sqrt(std::fmax(0, outer2 - x * x - y * y));
+        const Range ls = within(f.F33, q, rz, laue.l_nonneg ? 0 : -max_index, laue.l_le_k ? k : max_index);
+        if (ls.lo > ls.hi) continue;
+        // The l within the inner radius are an earlier shell's.
+        const double rz_inner2 = inner2 - x * x - y * y;
+        const Range skip = rz_inner2 > 0 ? within(f.F33, q, std::sqrt(rz_inner2), ls.lo, ls.hi) : Range{ls.hi + 1, ls.hi};
+        spacings.row(std::int16_t(h), std::int16_t(k));
+        visit(h, k, ls.lo, skip.lo - 1);
+        visit(h, k, std::max(ls.lo, skip.hi + 1), ls.hi);
       }
     }
+    if (thin) {
+      rows.clear();
+      return false;
+    }
+    sort(rows.data() + first, rows.data() + rows.size(), spare);
+    if (!take(rows, first)) break;
   }
   return true;
 }
 
+// The list of a class or a group: its rows in `out`, or handed to `take` as
+// list() below says. `points` is the lattice points of a primitive cell's
+// volume.
+template <class Absent, class Extinct>
+void find_list(List& out, const Cell& c, const Laue& laue, int points, Absent absent_at, Extinct extinct, double D,
+               double memory, const Take* take) {
+  const double reach = D * (1 - written_reach);
+  const Frame f = frame(c, reach);
+  const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / points;
+  const Shells s = shells(estimate, c.c / reach);
+  // Handed on as found only where no d can end the list: otherwise whole first.
+  const bool as_found = take && lattice::every_d_holds(lattice::spacing_cell(c));
+  std::vector<Reflection> found;
+  std::vector<Reflection>& rows = as_found ? found : out.rows;
+  out.problem = reserve(rows, out, estimate, as_found ? s.estimate : estimate, reach, memory);
+  if (!out.problem.empty()) return;
+  const auto keep = [](std::vector<Reflection>&, std::size_t) { return true; };
+  const auto hand_on = [take](std::vector<Reflection>& r, std::size_t) {
+    const bool more = (*take)(r.data(), r.data() + r.size());
+    r.clear();
+    return more;
+  };
+  if (!(as_found ? collect(rows, c, f, laue, absent_at, extinct, D, reach, s, hand_on)
+                 : collect(rows, c, f, laue, absent_at, extinct, D, reach, s, keep))) {
+    out.problem = "the cell is too thin for six digits of d";
+    out.too_thin = true;
+    return;
+  }
+  if (take && !as_found) {
+    (*take)(out.rows.data(), out.rows.data() + out.rows.size());
+    std::vector<Reflection>().swap(out.rows);
+  }
+}
+
 }  // namespace
 
-List list(const Cell& given, char centering, double D, const char* laue_name, double memory) {
+namespace {
+
+List list(const Cell& given, char centering, double D, const char* laue_name, double memory, const Take* take) {
   List out;
   const Cell c = full(given);
   const Named* const named = find_class(c.system, centering, laue_name);
   out.problem = refusal(c, centering, named, D);
   if (!out.problem.empty()) return out;
-  const double reach = D * (1 - written_reach);
-  const Frame f = frame(c, reach);
-  const Laue& laue = named->laue;
-  const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / centering_points(centering);
-  out.problem = reserve(out, estimate, reach, memory);
-  if (!out.problem.empty()) return out;
   const auto lattice_absent = [centering](int h, int k, int l) { return absent(centering, h, k, l); };
   const auto none = [](int, int, int) { return false; };
   // A primitive lattice makes none absent: its loops ask nothing of the centering.
-  if (!(centering == 'P' ? collect(out, c, f, laue, none, none, D, reach)
-                         : collect(out, c, f, laue, lattice_absent, none, D, reach))) {
-    out.problem = "the cell is too thin for six digits of d";
-    out.too_thin = true;
-    return out;
-  }
-  reflections::sort(out.rows);
+  if (centering == 'P')
+    find_list(out, c, named->laue, centering_points(centering), none, none, D, memory, take);
+  else
+    find_list(out, c, named->laue, centering_points(centering), lattice_absent, none, D, memory, take);
   return out;
+}
+
+}  // namespace
+
+List list(const Cell& cell, char centering, double D, const char* laue, double memory) {
+  return list(cell, centering, D, laue, memory, nullptr);
+}
+
+List list(const Cell& cell, char centering, double D, const char* laue, const Take& take, double memory) {
+  return list(cell, centering, D, laue, memory, &take);
 }
 
 bool absent(const Group& g, int h, int k, int l) {
@@ -669,20 +805,17 @@ bool has_metric(const Group& g, const Cell& given, const double* precision) {
   return true;
 }
 
-List list(const Cell& given, const Group& g, double D, double memory) {
+namespace {
+
+List list(const Cell& given, const Group& g, double D, double memory, const Take* take) {
   List out;
   const Cell c = full(given);
   out.problem = refusal(c, D);
   if (!out.problem.empty()) return out;
-  const double reach = D * (1 - written_reach);
-  const Frame f = frame(c, reach);
   // The bounds of the lattice's class where the group's is one of them;
   // else every sign and order, as for -1.
   const Named* const named = class_of(g);
   const Laue laue = named ? named->laue : Laue{laue_operations(g), false, false, false, false, false, false};
-  const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / double(1 + g.translations.size());
-  out.problem = reserve(out, estimate, reach, memory);
-  if (!out.problem.empty()) return out;
   const std::vector<std::array<int, 3>> translations = g.translations;
   const auto lattice_absent = [&translations](int h, int k, int l) {
     for (const std::array<int, 3>& t : translations)
@@ -690,13 +823,18 @@ List list(const Cell& given, const Group& g, double D, double memory) {
     return false;
   };
   const auto extinct = [&g](int h, int k, int l) { return absent(g, h, k, l); };
-  if (!collect(out, c, f, laue, lattice_absent, extinct, D, reach)) {
-    out.problem = "the cell is too thin for six digits of d";
-    out.too_thin = true;
-    return out;
-  }
-  reflections::sort(out.rows);
+  find_list(out, c, laue, int(1 + translations.size()), lattice_absent, extinct, D, memory, take);
   return out;
+}
+
+}  // namespace
+
+List list(const Cell& cell, const Group& group, double D, double memory) {
+  return list(cell, group, D, memory, nullptr);
+}
+
+List list(const Cell& cell, const Group& group, double D, const Take& take, double memory) {
+  return list(cell, group, D, memory, &take);
 }
 
 }  // namespace xtalcalc::reflections

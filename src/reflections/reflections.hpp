@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,21 @@ constexpr double list_memory = 2147483648.0;
 // that name, which the lattice must take (see laue_classes).
 List list(const Cell& cell, char centering, double D, const char* laue = nullptr, double memory = list_memory);
 
+// Takes the rows of a list as they are found, from `first` to `last`: a
+// part of the list in its order, each part after the one before; returns
+// false to end the list there.
+using Take = std::function<bool(const Reflection* first, const Reflection* last)>;
+
+// The list as above, its rows handed to `take` rather than kept: `rows`
+// stays empty, and the problem and the memory are the list's. Where every
+// d of the cell has its digits (lattice::every_d_holds), the rows are
+// handed on shell by shell of d as they are found, and only a shell's rows
+// are held at a time (bench/run's list of 350,184 rows takes 16 shells);
+// else only once the whole list is found, so that a list refused for its
+// thin cell hands on none.
+List list(const Cell& cell, char centering, double D, const char* laue, const Take& take,
+          double memory = list_memory);
+
 // Sorts rows as a list has them: by d, largest first, then by h, k and l,
 // largest first. (The list's own sort, for the benchmarks.)
 void sort(std::vector<Reflection>& rows);
@@ -157,6 +173,7 @@ bool has_metric(const Group& group, const Cell& cell, const double* precision);
 // the lattice's list above. The group must fit the cell (group_class,
 // has_metric): the list takes the cell's metric as it is.
 List list(const Cell& cell, const Group& group, double D, double memory = list_memory);
+List list(const Cell& cell, const Group& group, double D, const Take& take, double memory = list_memory);
 
 }  // namespace xtalcalc::reflections
 
