@@ -466,15 +466,15 @@ TEST(Sort, AgainstComparisons) {
       {"d within 2^26 ulps", 150000, [&] { return ulps_above(1.5, wide(rng)); }},
       // Half the rows of one d: a place of the first pass of 100,000 rows, more than the 2^16 of the spare room.
       {"more rows of one d than the spare room", 200000, [&] { return spread(rng) % 2 ? 3.0 : 1 + spread(rng) / 1e2; }},
-      // Rows that the spare room takes whole, sorted in it at once: by two digits of 11 bits from 8192 rows on
-      // and 22 bits of keys, else of 8.
-      {"8191 rows: digits of 8 bits", 8191, [&] { return ulps_above(1.5, wide(rng)); }},
-      {"8192 rows: digits of 11 bits", 8192, [&] { return ulps_above(1.5, wide(rng)); }},
+      // Rows that the spare room takes whole, sorted in it at once: from 8192 rows on whose keys differ in 22
+      // bits, through items of 22 bits and a 16-bit place; else moving the rows, 8 bits a pass.
+      {"8191 rows: the rows moved", 8191, [&] { return ulps_above(1.5, wide(rng)); }},
+      {"8192 rows: through items", 8192, [&] { return ulps_above(1.5, wide(rng)); }},
       {"a shell's 20,000 rows of many binades", 20000, [&] { return std::ldexp(1 + spread(rng) / 1e3, spread(rng) / 10 - 10); }},
-      {"20,000 rows within 2^21 ulps: 21 bits, digits of 8", 20000, [&] { return ulps_above(1.5, wide(rng) >> 5); }},
-      {"20,000 rows within 2^22 ulps: 22 bits, digits of 11 and no shift", 20000, [&] { return ulps_above(1.5, wide(rng) >> 4); }},
+      {"20,000 rows within 2^21 ulps: 21 bits, the rows moved", 20000, [&] { return ulps_above(1.5, wide(rng) >> 5); }},
+      {"20,000 rows within 2^22 ulps: 22 bits, items of no shift", 20000, [&] { return ulps_above(1.5, wide(rng) >> 4); }},
       {"20,000 rows within 2^23 ulps", 20000, [&] { return ulps_above(1.5, wide(rng) >> 3); }},
-      {"65,536 rows, the spare room", 65536, [&] { return ulps_above(1.5, wide(rng)); }},
+      {"65,536 rows, the spare room: the last place 65,535 in 16 bits", 65536, [&] { return ulps_above(1.5, wide(rng)); }},
       {"65,537 rows, past it: a first pass", 65537, [&] { return ulps_above(1.5, wide(rng)); }},
   };
   for (const auto& c : cases) {

@@ -564,11 +564,14 @@ void Spacings::column(int lo, int hi, double* d, double* error) const {
   }
   const double* const terms = l_terms_.data() + (lo + most_l_);
   const double hk = hk_;
+  bool held = true;
   if (kind_ == Kind::monoclinic) {
     const double* const cross = cross_.data() + (lo + most_l_);
     for (int j = 0; j < n; ++j) {
       const double squares = hk + terms[j], size = squares + std::fabs(cross[j]), q = squares - cross[j];
-      error[j] = size == 0 ? 0 : 16 * detail::eps * size / std::fabs(q);
+      const double e = size == 0 ? 0 : 16 * detail::eps * size / std::fabs(q);
+      held = held & detail::holds(e);
+      error[j] = e;
       d[j] = std::sqrt(1 / q);
     }
   } else {
@@ -576,6 +579,12 @@ void Spacings::column(int lo, int hi, double* d, double* error) const {
       error[j] = 8 * detail::eps;
       d[j] = std::sqrt(1 / (hk + terms[j]));
     }
+  }
+  // Where every sum holds and no scale is to undo, the bounds alone, in a
+  // loop of no branch.
+  if (held && cell_.e == 0) {
+    for (int j = 0; j < n; ++j) error[j] = 0.5 * error[j] + 2 * detail::eps;
+    return;
   }
   for (int j = 0; j < n; ++j) {
     if (!detail::holds(error[j])) {

@@ -340,27 +340,78 @@ inline void ahead(const Reflection* r) {
 #endif
 }
 
-// Rows of at most `room`, a place of the first pass or a shell of a list,
-// their keys equal above the `top` low bits: sorted on the 2b bits below
-// those by two passes of b bits that move each row into `spare` and back,
-// which hold no chain of swaps, and then each run of rows equal in them by
-// comparisons. b is 11 for many rows, whose runs equal in 16 bits would be
-// long (a shell of bench/run's list sorts in some 60% of the time that 8
-// takes), and 8 for few, whose 2048 counts would cost more than their moves.
-void sort_in_cache(Reflection* first, Reflection* last, std::uint64_t base, int top, Reflection* spare) {
+// The room for the rows that sort_in_cache moves, up to 2^16 rows (1 MiB),
+// and for two items of 8 bytes a row; only what the largest place or shell
+// takes is touched. None where it cannot be had, and the passes then in
+// place.
+struct Spare {
+  std::unique_ptr<Reflection[]> rows;
+  std::unique_ptr<std::uint64_t[]> items;
+  std::size_t room = 0;
+  explicit Spare(std::size_t most) : room(std::min<std::size_t>(most, std::size_t(1) << 16)) {
+    try {
+      rows.reset(new Reflection[room]);
+      items.reset(new std::uint64_t[2 * room]);
+    } catch (const std::exception&) {
+      room = 0;
+    }
+  }
+};
+
+// Many rows, at most the spare's room, their keys equal above the `top`
+// low bits: sorted on the 22 bits below those through items of 8 bytes,
+// each those bits and the row's place, which two passes of 11 bits move;
+// the rows then gathered in their items' order and copied back, and each
+// run of rows equal in the 22 bits put in order by comparisons. The rows
+// are read twice and written twice, where two passes that move the rows
+// themselves read them four times and write them twice: the shells of
+// bench/run's list sort in some five sixths of the time.
+void sort_by_items(Reflection* first, Reflection* last, std::uint64_t base, int top, const Spare& spare) {
   const std::size_t n = std::size_t(last - first);
-  const int bits = n >= 8192 && top >= 22 ? 11 : 8, shift = top - 2 * bits;
-  const unsigned mask = (1u << bits) - 1, both = (1u << (2 * bits)) - 1;
-  const auto digits = [base, shift, both](const Reflection& r) { return unsigned((key(r) - base) >> shift) & both; };
-  std::uint32_t start[2049];
+  const int shift = top - 22;
+  std::uint64_t* const a = spare.items.get();
+  std::uint64_t* const b = a + n;
+  std::uint32_t start[2][2049] = {};
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t x = ((key(first[i]) - base) >> shift) & 0x3FFFFF;
+    a[i] = x << 16 | i;
+    ++start[0][(x & 2047) + 1];
+    ++start[1][(x >> 11) + 1];
+  }
+  for (int pass = 0; pass < 2; ++pass)
+    for (int d = 0; d < 2048; ++d) start[pass][d + 1] += start[pass][d];
+  for (std::size_t i = 0; i < n; ++i) b[start[0][(a[i] >> 16) & 2047]++] = a[i];
+  for (std::size_t i = 0; i < n; ++i) a[start[1][b[i] >> 27]++] = b[i];
+  Reflection* const sorted = spare.rows.get();
+  for (std::size_t i = 0; i < n; ++i) sorted[i] = first[a[i] & 0xFFFF];
+  for (std::size_t i = 0; i < n;) {
+    std::size_t e = i + 1;
+    while (e < n && (a[e] >> 16) == (a[i] >> 16)) ++e;
+    if (e - i > 1) ordered(sorted + i, sorted + e);
+    i = e;
+  }
+  std::copy(sorted, sorted + n, first);
+}
+
+// Rows of at most the spare's room, a place of the first pass or a shell
+// of a list, their keys equal above the `top` low bits: sorted on the 16
+// bits below those by two passes of 8 bits that move each row into the
+// spare and back, which hold no chain of swaps, and then each run of rows
+// equal in them by comparisons; by items where they are many (8192 on) and
+// their keys differ in 22 bits.
+void sort_in_cache(Reflection* first, Reflection* last, std::uint64_t base, int top, const Spare& spare) {
+  const std::size_t n = std::size_t(last - first);
+  if (n >= 8192 && top >= 22) return sort_by_items(first, last, base, top, spare);
+  const int shift = top - 16;
+  const auto digits = [base, shift](const Reflection& r) { return unsigned((key(r) - base) >> shift) & 0xFFFF; };
+  Reflection* const other = spare.rows.get();
   for (int pass = 0; pass < 2; ++pass) {
-    Reflection* const from = pass == 0 ? first : spare;
-    Reflection* const to = pass == 0 ? spare : first;
-    const int at = pass == 0 ? 0 : bits;
-    std::fill(start, start + mask + 2, 0);
-    for (std::size_t i = 0; i < n; ++i) ++start[((digits(from[i]) >> at) & mask) + 1];
-    for (unsigned b = 0; b <= mask; ++b) start[b + 1] += start[b];
-    for (std::size_t i = 0; i < n; ++i) to[start[(digits(from[i]) >> at) & mask]++] = from[i];
+    Reflection* const from = pass == 0 ? first : other;
+    Reflection* const to = pass == 0 ? other : first;
+    std::uint32_t start[257] = {};
+    for (std::size_t i = 0; i < n; ++i) ++start[((digits(from[i]) >> (8 * pass)) & 255) + 1];
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (std::size_t i = 0; i < n; ++i) to[start[(digits(from[i]) >> (8 * pass)) & 255]++] = from[i];
   }
   for (Reflection* r = first; r != last;) {
     Reflection* e = r + 1;
@@ -370,14 +421,13 @@ void sort_in_cache(Reflection* first, Reflection* last, std::uint64_t base, int 
   }
 }
 
-void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int depth, Reflection* spare,
-          std::size_t room) {
+void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int depth, const Spare& spare) {
   const std::size_t n = std::size_t(last - first);
   if (n <= 32 || top == 0 || depth == most_depth) {
     ordered(first, last);
     return;
   }
-  if (n <= room && top >= 16) {
+  if (n <= spare.room && top >= 16) {
     sort_in_cache(first, last, base, top, spare);
     return;
   }
@@ -405,23 +455,8 @@ void sort(Reflection* first, Reflection* last, std::uint64_t base, int top, int 
     }
   for (std::size_t b = 0; b < places; ++b)
     if (start[b + 1] - start[b] > 1)
-      sort(first + start[b], first + start[b + 1], base, shift, depth + 1, spare, room);
+      sort(first + start[b], first + start[b + 1], base, shift, depth + 1, spare);
 }
-
-// The room for the rows that sort_in_cache moves, up to 2^16 rows (1 MiB),
-// of which only what the largest place or shell takes is touched; none
-// where it cannot be had, and the passes then in place.
-struct Spare {
-  std::unique_ptr<Reflection[]> rows;
-  std::size_t room = 0;
-  explicit Spare(std::size_t most) : room(std::min<std::size_t>(most, std::size_t(1) << 16)) {
-    try {
-      rows.reset(new Reflection[room]);
-    } catch (const std::exception&) {
-      room = 0;
-    }
-  }
-};
 
 // The rows from `first` to `last`: their keys less the least, from the
 // highest bit in which any two differ.
@@ -431,7 +466,7 @@ void sort(Reflection* first, Reflection* last, const Spare& spare) {
   for (const Reflection* r = first; r != last; ++r) lo = std::min(lo, key(*r)), hi = std::max(hi, key(*r));
   int top = 0;  // the bits of hi - lo
   while (top < 64 && ((hi - lo) >> top) != 0) ++top;
-  sort(first, last, lo, top, 0, spare.rows.get(), spare.room);
+  sort(first, last, lo, top, 0, spare);
 }
 
 }  // namespace
@@ -564,7 +599,7 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
   // |l| <= c/D bounds the loops' l, but for their rounding.
   const int most_l = std::min(max_index, int(std::floor(c.c / reach)) + 1);
   lattice::Spacings spacings(lattice::spacing_cell(c), most_l);
-  // The d of a column's l, found together; beyond most_l, one by one.
+  // The d of a column's l, found together.
   std::vector<double> ds(2 * std::size_t(most_l) + 1), errors(ds.size());
   const Spare spare(std::size_t(2 * shells.estimate));
   const int n = shells.count;
@@ -572,9 +607,10 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
   // few bits, whatever the last bit of a cube root.
   const auto radius = [n](int i) { return std::round(std::cbrt(double(i) / n) * 1024) / 1024; };
   for (int i = 1; i <= n; ++i) {
-    // The shell's rows have d below `above` and from `least` on, or reach D in the last.
+    // The shell's rows have d below `above` and from `least` on, or in the
+    // last from D on or reaching D as written.
     const double above = i == 1 ? std::numeric_limits<double>::infinity() : reach / radius(i - 1);
-    const double least = reach / radius(i);
+    const double least = i == n ? D : reach / radius(i);
     const double outer = i == n ? 1 : radius(i) * (1 + shell_margin), outer2 = outer * outer;
     const double inner = i == 1 ? 0 : radius(i - 1) * (1 - shell_margin), inner2 = inner * inner;
     const std::size_t first = rows.size();
@@ -583,7 +619,7 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
     const auto keep = [&](int h, int k, int l, int m, const lattice::Spacing& s) {
       const double d = s.d;
       if (std::isnan(d)) thin = true;
-      if (d < above && (i == n ? reaches(d, D) : d >= least)) {
+      if (d < above && (d >= least || (i == n && reaches(d, D)))) {
         // Each field stored where the row lies: a row formed apart and
         // copied was read back whole from the fields just stored one by
         // one, which waits for them.
@@ -597,28 +633,24 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
     // class's order for their multiplicity.
     const int order = int(laue.ops.size());
     const auto visit = [&](int h, int k, int lo, int hi) {
-      if (lo > hi) return;
-      const bool together = hi - lo < int(ds.size());
-      if (together) spacings.column(lo, hi, ds.data(), errors.data());
-      const auto spacing = [&](int l) {
-        return together ? lattice::Spacing{ds[std::size_t(l - lo)], errors[std::size_t(l - lo)]}
-                        : spacings.at(std::int16_t(l));
-      };
       int from = hi + 1, to = hi;  // the l within
-      if (inside(laue, {h, k, laue.l_le_k ? k - 1 : 1})) {
+      if (inside(laue, {h, k, laue.l_le_k ? k - 1 : 1}))
         from = std::max(lo, laue.l_nonneg ? 1 : lo), to = std::min(hi, laue.l_le_k ? k - 1 : hi);
-        if (from > to) from = hi + 1, to = hi;
-      }
-      for (int l = lo; l <= hi; ++l) {
-        if (l == from) {
-          for (; l <= to; ++l)
-            if (!absent_at(h, k, l)) keep(h, k, l, order, spacing(l));
-          if (l > hi) break;
+      // The spacings of as many l at once as the room for them takes.
+      for (int first = lo; first <= hi; first += int(ds.size())) {
+        const int last = std::min(hi, first + int(ds.size()) - 1);
+        spacings.column(first, last, ds.data(), errors.data());
+        for (int l = first; l <= last; ++l) {
+          const lattice::Spacing s{ds[std::size_t(l - first)], errors[std::size_t(l - first)]};
+          if (l >= from && l <= to) {
+            if (!absent_at(h, k, l)) keep(h, k, l, order, s);
+            continue;
+          }
+          if ((h == 0 && k == 0 && l == 0) || absent_at(h, k, l)) continue;
+          const int m = multiplicity(laue, {h, k, l});
+          if (m == 0 || (m < order && extinct(h, k, l))) continue;
+          keep(h, k, l, m, s);
         }
-        if ((h == 0 && k == 0 && l == 0) || absent_at(h, k, l)) continue;
-        const int m = multiplicity(laue, {h, k, l});
-        if (m == 0 || (m < order && extinct(h, k, l))) continue;
-        keep(h, k, l, m, spacing(l));
       }
     };
     const int h_max = std::min(max_index, int(std::floor(c.a / reach * outer)));
