@@ -1,7 +1,9 @@
 // The limit of a list as a run of its own: the rows of a monoclinic cell
 // (P, 2/m) found and put in the order of the loops that find them, untimed;
-// then, timed, sorted and written as `xtalcalc -c 'mono A B C BETA' --dmin D
-// --tsv` writes them, through std::cout unsynchronized as xtalcalc's is,
+// then, timed, sorted whole by the list's sort (reflections::sort) and
+// written as `xtalcalc -c 'mono A B C BETA' --dmin D --tsv` writes them
+// (which sorts each shell of d as it finds it), through std::cout
+// unsynchronized as xtalcalc's is,
 // to what standard output is. Prints the seconds of the sort and the writing
 // on standard error. Usage: xtalcalc_limit A B C BETA D
 #include <algorithm>

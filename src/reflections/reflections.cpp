@@ -227,15 +227,17 @@ Frame frame(const Cell& c, double D) {
           a * b * cc * v};
 }
 
-// The integers x with |p x + q| <= r, within [lo, hi]. A bound is converted
-// to int only within [lo, hi]; where one is NaN, as it is for a cell that in
-// units of D lies below the doubles (cubic a = 1e-300 with D = 1e30: 1/a is
-// infinite, and 0 times it NaN), there is none, as there is no reflection.
+// The integers x with |p x + q| <= r, within [lo, hi], p given as 1/p: a
+// product costs less than a quotient, and moves the bounds by an ulp, far
+// within the margins of the loops. A bound is converted to int only within
+// [lo, hi]; where one is NaN, as it is for a cell that in units of D lies
+// below the doubles (cubic a = 1e-300 with D = 1e30: 1/a is infinite, and 0
+// times it NaN), there is none, as there is no reflection.
 struct Range {
   int lo, hi;
 };
-Range within(double p, double q, double r, int lo, int hi) {
-  const double from = std::ceil((-q - r) / p), to = std::floor((-q + r) / p);
+Range within(double inverse_p, double q, double r, int lo, int hi) {
+  const double from = std::ceil((-q - r) * inverse_p), to = std::floor((-q + r) * inverse_p);
   if (!(from <= to && from <= hi && to >= lo)) return {lo, lo - 1};
   return {from > lo ? int(from) : lo, to < hi ? int(to) : hi};
 }
@@ -603,6 +605,7 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
   std::vector<double> ds(2 * std::size_t(most_l) + 1), errors(ds.size());
   const Spare spare(std::size_t(2 * shells.estimate));
   const int n = shells.count;
+  const double inverse_F33 = 1 / f.F33;
   // In 1024ths, so that a shell's bound in d is the reach over a number of
   // few bits, whatever the last bit of a cube root.
   const auto radius = [n](int i) { return std::round(std::cbrt(double(i) / n) * 1024) / 1024; };
@@ -656,15 +659,15 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
     const int h_max = std::min(max_index, int(std::floor(c.a / reach * outer)));
     for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max && !thin; ++h) {
       const double x = h * f.F11, ry = std::sqrt(std::fmax(0, outer2 - x * x));
-      const Range ks = within(f.F22, h * f.F12, ry, laue.k_nonneg ? 0 : -max_index, laue.k_le_h ? h : max_index);
+      const Range ks = within(1 / f.F22, h * f.F12, ry, laue.k_nonneg ? 0 : -max_index, laue.k_le_h ? h : max_index);
       for (int k = ks.lo; k <= ks.hi && !thin; ++k) {
         const double y = h * f.F12 + k * f.F22, q = h * f.F13 + k * f.F23;
         const double rz = std::sqrt(std::fmax(0, outer2 - x * x - y * y));
-        const Range ls = within(f.F33, q, rz, laue.l_nonneg ? 0 : -max_index, laue.l_le_k ? k : max_index);
+        const Range ls = within(inverse_F33, q, rz, laue.l_nonneg ? 0 : -max_index, laue.l_le_k ? k : max_index);
         if (ls.lo > ls.hi) continue;
         // The l within the inner radius are an earlier shell's.
         const double rz_inner2 = inner2 - x * x - y * y;
-        const Range skip = rz_inner2 > 0 ? within(f.F33, q, std::sqrt(rz_inner2), ls.lo, ls.hi) : Range{ls.hi + 1, ls.hi};
+        const Range skip = rz_inner2 > 0 ? within(inverse_F33, q, std::sqrt(rz_inner2), ls.lo, ls.hi) : Range{ls.hi + 1, ls.hi};
         spacings.row(std::int16_t(h), std::int16_t(k));
         visit(h, k, ls.lo, skip.lo - 1);
         visit(h, k, std::max(ls.lo, skip.hi + 1), ls.hi);
