@@ -621,7 +621,6 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
     // The row of (h k l) with its multiplicity m and spacing s, where it is the shell's.
     const auto keep = [&](int h, int k, int l, int m, const lattice::Spacing& s) {
       const double d = s.d;
-      if (std::isnan(d)) thin = true;
       if (d < above && (d >= least || (i == n && reaches(d, D)))) {
         // Each field stored where the row lies: a row formed apart and
         // copied was read back whole from the fields just stored one by
@@ -629,6 +628,8 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
         Reflection& r = rows.emplace_back();
         r.h = std::int16_t(h), r.k = std::int16_t(k), r.l = std::int16_t(l);
         r.multiplicity = std::uint8_t(m), r.error = error_bits(s.error), r.d = d;
+      } else if (std::isnan(d)) {
+        thin = true;
       }
     };
     // The rows of (h k l) for l from lo to hi. Those strictly within the
