@@ -555,45 +555,35 @@ void Spacings::row(i16 h, i16 k) {
 
 void Spacings::column(int lo, int hi, double* d, double* error) const {
   const int n = hi - lo + 1;
-  if (kind_ == Kind::each || lo < -most_l_ || hi > most_l_) {
-    for (int j = 0; j < n; ++j) {
-      const Spacing s = at(i16(lo + j));
-      d[j] = s.d, error[j] = s.error;
+  // The terms in tables and the edges unscaled: the sums of all l at once,
+  // and where every one holds, the bounds alone, in loops of no branch.
+  if (kind_ != Kind::each && lo >= -most_l_ && hi <= most_l_ && cell_.e == 0) {
+    const double* const terms = l_terms_.data() + (lo + most_l_);
+    const double hk = hk_;
+    bool held = true;
+    if (kind_ == Kind::monoclinic) {
+      const double* const cross = cross_.data() + (lo + most_l_);
+      for (int j = 0; j < n; ++j) {
+        const double squares = hk + terms[j], size = squares + std::fabs(cross[j]), q = squares - cross[j];
+        const double e = size == 0 ? 0 : 16 * detail::eps * size / std::fabs(q);
+        held = held & detail::holds(e);
+        error[j] = e;
+        d[j] = std::sqrt(1 / q);
+      }
+    } else {
+      for (int j = 0; j < n; ++j) {
+        error[j] = 8 * detail::eps;
+        d[j] = std::sqrt(1 / (hk + terms[j]));
+      }
     }
-    return;
-  }
-  const double* const terms = l_terms_.data() + (lo + most_l_);
-  const double hk = hk_;
-  bool held = true;
-  if (kind_ == Kind::monoclinic) {
-    const double* const cross = cross_.data() + (lo + most_l_);
-    for (int j = 0; j < n; ++j) {
-      const double squares = hk + terms[j], size = squares + std::fabs(cross[j]), q = squares - cross[j];
-      const double e = size == 0 ? 0 : 16 * detail::eps * size / std::fabs(q);
-      held = held & detail::holds(e);
-      error[j] = e;
-      d[j] = std::sqrt(1 / q);
+    if (held) {
+      for (int j = 0; j < n; ++j) error[j] = 0.5 * error[j] + 2 * detail::eps;
+      return;
     }
-  } else {
-    for (int j = 0; j < n; ++j) {
-      error[j] = 8 * detail::eps;
-      d[j] = std::sqrt(1 / (hk + terms[j]));
-    }
-  }
-  // Where every sum holds and no scale is to undo, the bounds alone, in a
-  // loop of no branch.
-  if (held && cell_.e == 0) {
-    for (int j = 0; j < n; ++j) error[j] = 0.5 * error[j] + 2 * detail::eps;
-    return;
   }
   for (int j = 0; j < n; ++j) {
-    if (!detail::holds(error[j])) {
-      const Spacing s = bounded_spacing(cell_, h_, k_, i16(lo + j));
-      d[j] = s.d, error[j] = s.error;
-      continue;
-    }
-    error[j] = 0.5 * error[j] + 2 * detail::eps;
-    if (cell_.e != 0) d[j] = std::ldexp(d[j], cell_.e);
+    const Spacing s = at(i16(lo + j));
+    d[j] = s.d, error[j] = s.error;
   }
 }
 

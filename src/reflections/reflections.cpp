@@ -558,8 +558,8 @@ std::string reserve(std::vector<Reflection>& rows, List& out, double estimate, d
 // The list is found shell by shell of |g| = 1/d, from the origin out, each
 // of some shell_rows rows, which stay in the cache while they are sorted
 // and, where the list is handed on as found, written: the memory that a
-// list touches is then some two shells' rows, and no pass over the whole
-// list orders it. The shells hold equal volumes of the sphere, and number
+// list touches is then a shell's rows, their items and their sorted copy,
+// and no pass over the whole list orders it. The shells hold equal volumes of the sphere, and number
 // at most a fifth of the largest |l|, since each shell visits again the
 // columns of (h k) that reach it: those visits stayed below a fifth of the
 // rows found in cells of each system to 0.8 Angstrom, and a tenth in
@@ -584,8 +584,7 @@ Shells shells(double estimate, double l_most) {
 
 // The rows of one set of each class within the frame's ellipsoid that reach
 // D, not absent, appended to `rows`, each shell sorted and then handed to
-// `take(rows, first)`, `first` the index of its first row, which returns
-// false to end the list there; false, and no more rows, where the cell is
+// `take(rows)`, which returns false to end the list there; false, and no more rows, where the cell is
 // too thin for a d. The class is a copy: read through the table's
 // reference, the loops held the flags in no register, and bench/run's list
 // took 0.7% more instructions (callgrind).
@@ -596,16 +595,17 @@ Shells shells(double estimate, double l_most) {
 // class but the identity fixes, one whose multiplicity is below the class's
 // order.
 template <class Absent, class Extinct, class Hand>
-bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const Laue laue, Absent absent_at,
-             Extinct extinct, double D, double reach, const Shells& shells, Hand take) {
+bool collect(std::vector<Reflection>& rows, const Cell& c, const lattice::SpacingCell& sc, const Frame& f,
+             const Laue laue, Absent absent_at, Extinct extinct, double D, double reach, const Shells& shells,
+             Hand take) {
   // |l| <= c/D bounds the loops' l, but for their rounding.
   const int most_l = std::min(max_index, int(std::floor(c.c / reach)) + 1);
-  lattice::Spacings spacings(lattice::spacing_cell(c), most_l);
+  lattice::Spacings spacings(sc, most_l);
   // The d of a column's l, found together.
   std::vector<double> ds(2 * std::size_t(most_l) + 1), errors(ds.size());
   const Spare spare(std::size_t(2 * shells.estimate));
   const int n = shells.count;
-  const double inverse_F33 = 1 / f.F33;
+  const double inverse_F22 = 1 / f.F22, inverse_F33 = 1 / f.F33;
   // In 1024ths, so that a shell's bound in d is the reach over a number of
   // few bits, whatever the last bit of a cube root.
   const auto radius = [n](int i) { return std::round(std::cbrt(double(i) / n) * 1024) / 1024; };
@@ -616,7 +616,7 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
     const double least = i == n ? D : reach / radius(i);
     const double outer = i == n ? 1 : radius(i) * (1 + shell_margin), outer2 = outer * outer;
     const double inner = i == 1 ? 0 : radius(i - 1) * (1 - shell_margin), inner2 = inner * inner;
-    const std::size_t first = rows.size();
+    const std::size_t first = rows.size();  // the shell's first row
     bool thin = false;
     // The row of (h k l) with its multiplicity m and spacing s, where it is the shell's.
     const auto keep = [&](int h, int k, int l, int m, const lattice::Spacing& s) {
@@ -660,7 +660,7 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
     const int h_max = std::min(max_index, int(std::floor(c.a / reach * outer)));
     for (int h = laue.h_nonneg ? 0 : -h_max; h <= h_max && !thin; ++h) {
       const double x = h * f.F11, ry = std::sqrt(std::fmax(0, outer2 - x * x));
-      const Range ks = within(1 / f.F22, h * f.F12, ry, laue.k_nonneg ? 0 : -max_index, laue.k_le_h ? h : max_index);
+      const Range ks = within(inverse_F22, h * f.F12, ry, laue.k_nonneg ? 0 : -max_index, laue.k_le_h ? h : max_index);
       for (int k = ks.lo; k <= ks.hi && !thin; ++k) {
         const double y = h * f.F12 + k * f.F22, q = h * f.F13 + k * f.F23;
         const double rz = std::sqrt(std::fmax(0, outer2 - x * x - y * y));
@@ -679,7 +679,7 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const Frame& f, const
       return false;
     }
     sort(rows.data() + first, rows.data() + rows.size(), spare);
-    if (!take(rows, first)) break;
+    if (!take(rows)) break;
   }
   return true;
 }
@@ -695,19 +695,20 @@ void find_list(List& out, const Cell& c, const Laue& laue, int points, Absent ab
   const double estimate = 4 * pi / 3 * f.volume / double(laue.ops.size()) / points;
   const Shells s = shells(estimate, c.c / reach);
   // Handed on as found only where no d can end the list: otherwise whole first.
-  const bool as_found = take && lattice::every_d_holds(lattice::spacing_cell(c));
+  const lattice::SpacingCell sc = lattice::spacing_cell(c);
+  const bool as_found = take && lattice::every_d_holds(sc);
   std::vector<Reflection> found;
   std::vector<Reflection>& rows = as_found ? found : out.rows;
   out.problem = reserve(rows, out, estimate, as_found ? s.estimate : estimate, reach, memory);
   if (!out.problem.empty()) return;
-  const auto keep = [](std::vector<Reflection>&, std::size_t) { return true; };
-  const auto hand_on = [take](std::vector<Reflection>& r, std::size_t) {
+  const auto keep = [](std::vector<Reflection>&) { return true; };
+  const auto hand_on = [take](std::vector<Reflection>& r) {
     const bool more = (*take)(r.data(), r.data() + r.size());
     r.clear();
     return more;
   };
-  if (!(as_found ? collect(rows, c, f, laue, absent_at, extinct, D, reach, s, hand_on)
-                 : collect(rows, c, f, laue, absent_at, extinct, D, reach, s, keep))) {
+  if (!(as_found ? collect(rows, c, sc, f, laue, absent_at, extinct, D, reach, s, hand_on)
+                 : collect(rows, c, sc, f, laue, absent_at, extinct, D, reach, s, keep))) {
     out.problem = "the cell is too thin for six digits of d";
     out.too_thin = true;
     return;
