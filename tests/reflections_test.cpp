@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -588,6 +591,33 @@ TEST(HandedOn, NothingOfARefusedListAndNoMoreThanAsked) {
   EXPECT_EQ(parts, 1u);
   EXPECT_GT(rows, 10000u);
   EXPECT_LT(rows, 20000u);
+}
+
+// The shells are taken on a thread of the list's own while the next are
+// found: a taker that ends the list or throws is called no more, though
+// the loops have found the shells after it, and what it throws reaches the
+// caller. The first part waits, so that the next shells are found and wait
+// for it.
+TEST(HandedOn, EndedOrThrownByTheTaker) {
+  const Cell mono = cell('6', 20, 25, 30, 90, 100, 90);  // eleven shells
+  for (const std::size_t last : {std::size_t(1), std::size_t(3), std::size_t(11)}) {
+    std::size_t parts = 0;
+    const List list = reflections::list(mono, 'P', 0.4513, nullptr,
+                                        [&](const reflections::Reflection*, const reflections::Reflection*) {
+                                          if (++parts == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                          return parts < last;
+                                        });
+    EXPECT_EQ(list.problem, "") << last;
+    EXPECT_EQ(parts, last) << "false from part " << last;
+  }
+  std::size_t parts = 0;
+  const reflections::Take throws = [&](const reflections::Reflection*, const reflections::Reflection*) -> bool {
+    if (++parts == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (parts == 2) throw std::runtime_error("lost");
+    return true;
+  };
+  EXPECT_THROW(reflections::list(mono, 'P', 0.4513, nullptr, throws), std::runtime_error);
+  EXPECT_EQ(parts, 2u) << "none after the part that threw";
 }
 
 TEST(Refusals, MemoryOfTheList) {

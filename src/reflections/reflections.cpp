@@ -9,6 +9,9 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <condition_variable>
+#include <thread>
 
 #include "format/number.hpp"
 #include "lattice/lattice.hpp"
@@ -684,6 +687,96 @@ bool collect(std::vector<Reflection>& rows, const Cell& c, const lattice::Spacin
   return true;
 }
 
+// The shells of a list handed to `take` on a thread of its own, in the
+// order found, so that one is taken while the next is found: hand() waits
+// only while a shell waits already, and hands on nothing once `take` has
+// returned false or thrown. finish() waits for the last shell and throws
+// what `take` threw. Three shells' rows are held, of `room` rows each: the
+// one found, the one waiting and the one taken. Where no thread or no room
+// for them can be had, hand() takes each shell itself, as it does in a list
+// of one shell.
+class Beside {
+ public:
+  Beside(const Take& take, std::size_t room, int shells) : take_(take) {
+    if (shells < 2) return;
+    try {
+      waiting_.reserve(room);
+      taken_.reserve(room);
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::exception&) {  // bad_alloc, or system_error for the thread
+    }
+  }
+  ~Beside() { stop(); }
+  Beside(const Beside&) = delete;
+  Beside& operator=(const Beside&) = delete;
+
+  // Hands on the rows, and leaves `rows` empty: false once no more are taken.
+  bool hand(std::vector<Reflection>& rows) {
+    if (!thread_.joinable()) {
+      const bool more = take_(rows.data(), rows.data() + rows.size());
+      rows.clear();
+      return more;
+    }
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      changed_.wait(lock, [this] { return !full_ || !more_; });
+      if (!more_) return false;
+      waiting_.swap(rows);  // rows: the room of a shell taken, emptied
+      full_ = true;
+    }
+    changed_.notify_all();
+    return true;
+  }
+
+  void finish() {
+    stop();
+    if (failed_) std::rethrow_exception(failed_);
+  }
+
+ private:
+  void stop() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  void run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      changed_.wait(lock, [this] { return full_ || done_; });
+      if (!full_) return;
+      taken_.swap(waiting_);
+      full_ = false;
+      const bool more = more_;
+      lock.unlock();
+      changed_.notify_all();
+      bool taking = false;
+      if (more) {
+        try {
+          taking = take_(taken_.data(), taken_.data() + taken_.size());
+        } catch (...) {
+          failed_ = std::current_exception();
+        }
+      }
+      taken_.clear();
+      lock.lock();
+      more_ = more_ && taking;
+    }
+  }
+
+  const Take& take_;
+  std::vector<Reflection> waiting_, taken_;
+  std::mutex m_;
+  std::condition_variable changed_;
+  bool full_ = false, done_ = false, more_ = true;
+  std::exception_ptr failed_;
+  std::thread thread_;
+};
+
 // The list of a class or a group: its rows in `out`, or handed to `take` as
 // list() below says. `points` is the lattice points of a primitive cell's
 // volume.
@@ -701,14 +794,17 @@ void find_list(List& out, const Cell& c, const Laue& laue, int points, Absent ab
   std::vector<Reflection>& rows = as_found ? found : out.rows;
   out.problem = reserve(rows, out, estimate, as_found ? s.estimate : estimate, reach, memory);
   if (!out.problem.empty()) return;
-  const auto keep = [](std::vector<Reflection>&) { return true; };
-  const auto hand_on = [take](std::vector<Reflection>& r) {
-    const bool more = (*take)(r.data(), r.data() + r.size());
-    r.clear();
-    return more;
-  };
-  if (!(as_found ? collect(rows, c, sc, f, laue, absent_at, extinct, D, reach, s, hand_on)
-                 : collect(rows, c, sc, f, laue, absent_at, extinct, D, reach, s, keep))) {
+  bool held;
+  if (as_found) {
+    Beside beside(*take, rows.capacity(), s.count);
+    const auto hand_on = [&beside](std::vector<Reflection>& r) { return beside.hand(r); };
+    held = collect(rows, c, sc, f, laue, absent_at, extinct, D, reach, s, hand_on);
+    beside.finish();
+  } else {
+    const auto keep = [](std::vector<Reflection>&) { return true; };
+    held = collect(rows, c, sc, f, laue, absent_at, extinct, D, reach, s, keep);
+  }
+  if (!held) {
     out.problem = "the cell is too thin for six digits of d";
     out.too_thin = true;
     return;

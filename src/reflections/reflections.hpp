@@ -106,14 +106,17 @@ List list(const Cell& cell, char centering, double D, const char* laue = nullptr
 
 // Takes the rows of a list as they are found, from `first` to `last`: a
 // part of the list in its order, each part after the one before; returns
-// false to end the list there.
+// false to end the list there. It may be called on a thread of the list's
+// own, one call at a time, and list() returns only after its last call;
+// what it throws, list() throws.
 using Take = std::function<bool(const Reflection* first, const Reflection* last)>;
 
 // The list as above, its rows handed to `take` rather than kept: `rows`
 // stays empty, and the problem and the memory are the list's. Where every
 // d of the cell has its digits (lattice::every_d_holds), the rows are
-// handed on shell by shell of d as they are found, and only a shell's rows
-// are held at a time (bench/run's list of 350,184 rows takes 16 shells);
+// handed on shell by shell of d as they are found, each shell while the
+// next is found, and three shells' rows are held at a time at most
+// (bench/run's list of 350,184 rows takes 16 shells);
 // else only once the whole list is found, so that a list refused for its
 // thin cell hands on none.
 List list(const Cell& cell, char centering, double D, const char* laue, const Take& take,
