@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -10,7 +11,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
 #include <thread>
 
 #include "format/number.hpp"
