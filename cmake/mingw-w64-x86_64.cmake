@@ -1,7 +1,9 @@
 # Cross build for 64-bit Windows with mingw-w64 (Debian: g++-mingw-w64-x86-64):
 #   cmake -S . -B build-mingw --toolchain cmake/mingw-w64-x86_64.cmake
 # Add -DCMAKE_CROSSCOMPILING_EMULATOR=wine64 (its full path, e.g.
-# /usr/lib/wine/wine64) to run the tests under wine.
+# /usr/lib/wine/wine64) to run the tests under wine, or the list
+# "setarch;x86_64;-R;/usr/lib/wine/wine64" for wine without address
+# randomization, under which it sometimes fails to start (README.md).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 # The posix thread model, which std::mutex (and so GoogleTest) needs.
