@@ -560,17 +560,17 @@ std::string reserve(std::vector<Reflection>& rows, List& out, double estimate, d
 
 // The list is found shell by shell of |g| = 1/d, from the origin out, each
 // of some shell_rows rows, which stay in the cache while they are sorted
-// and, where the list is handed on as found, written: the memory that a
-// list touches is then a shell's rows, their items and their sorted copy,
-// and no pass over the whole list orders it. The shells hold equal volumes of the sphere, and number
-// at most a fifth of the largest |l|, since each shell visits again the
-// columns of (h k) that reach it: those visits stayed below a fifth of the
-// rows found in cells of each system to 0.8 Angstrom, and a tenth in
-// bench/run's list. A row is its shell's where its d as computed lies
-// within the shell's bounds in d; the shell's loops reach beyond its radii
-// by shell_margin of them, far more than the frame's error (below 1e-9) and
-// that of a d with six digits (below 1e-8), so that each row of the list is
-// found in exactly one shell.
+// and, where the list is handed on as found, written (Beside below): the
+// memory that a list touches is then a few shells' rows, their items and
+// their sorted copy, and no pass over the whole list orders it. The shells
+// hold equal volumes of the sphere, and number at most a fifth of the
+// largest |l|, since each shell visits again the columns of (h k) that reach
+// it: those visits stayed below a fifth of the rows found in cells of each
+// system to 0.8 Angstrom, and a tenth in bench/run's list. A row is its
+// shell's where its d as computed lies within the shell's bounds in d; the
+// shell's loops reach beyond its radii by shell_margin of them, far more
+// than the frame's error (below 1e-9) and that of a d with six digits (below
+// 1e-8), so that each row of the list is found in exactly one shell.
 constexpr double shell_rows = 16384, shell_margin = 1e-6;
 
 struct Shells {
@@ -587,10 +587,10 @@ Shells shells(double estimate, double l_most) {
 
 // The rows of one set of each class within the frame's ellipsoid that reach
 // D, not absent, appended to `rows`, each shell sorted and then handed to
-// `take(rows)`, which returns false to end the list there; false, and no more rows, where the cell is
-// too thin for a d. The class is a copy: read through the table's
-// reference, the loops held the flags in no register, and bench/run's list
-// took 0.7% more instructions (callgrind).
+// `take(rows)`, which returns false to end the list there; false, and no
+// more rows, where the cell is too thin for a d. The class is a copy: read
+// through the table's reference, the loops held the flags in no register,
+// and bench/run's list took 0.7% more instructions (callgrind).
 //
 // `absent_at` tells the reflections that the lattice makes absent, and
 // `extinct` those that an operation fixing them makes absent (screws and
